@@ -14,7 +14,7 @@
 #include "log/cinfo.h"
 #include "log/contest_log.h"
 #include "log/contest_rules.h"
-#include "platform/companion.h"
+#include "ui/companion.h"
 #include "platform/settings_file.h"
 
 struct WindowPosition {
@@ -23,8 +23,9 @@ struct WindowPosition {
 };
 
 // The log's members (qsoLog, workedBands, multLists and their indexes) come
-// from ContestLog.
-struct ContestState : ContestLog {
+// from ContestLog; the companion windows' handles (setupWindow, multWindow,
+// prevQsoWindow) from CompanionHandles.
+struct ContestState : ContestLog, CompanionHandles {
     std::mutex lock;
 
     std::string ownCall;
@@ -39,9 +40,9 @@ struct ContestState : ContestLog {
 
     const CContestRules bandRules = MakeBandRules();
     const CContestRules modeRules = MakeModeRules();
-    std::array<std::vector<std::string>, kBandSlots> prevQsoGrid;
+    // Written by the companion thread's refresh and by a reset, under the lock.
+    PrevQsoGrid prevQsoGrid;
     std::vector<std::string> callHistory;
-    std::string currentCall;
 
     long long claimedScore = 0;
     int badQsoCount = 0;
@@ -52,17 +53,9 @@ struct ContestState : ContestLog {
 
     CCabrilloLog cabrillo;
 
-    // Companion windows: set and cleared by the companion thread.
-    std::atomic<platform::WindowHandle> setupWindow{nullptr};
-    std::atomic<platform::WindowHandle> multWindow{nullptr};
-    std::atomic<platform::WindowHandle> prevQsoWindow{nullptr};
-    int windowsOnTop = 0;
-    WindowPosition lastWindowPos;
-    std::vector<std::string> windowBands;
-    void* hostApp = nullptr;
+    // 1 while no refresh is pending: the call check clears it when it posts
+    // one, the refresh sets it again when it ends.
     std::atomic<int> refreshReady{1};
-    int currentBandIndex = -1;
-    double lastSpotFrequency = 0.0;
 
     // How many times a reset asked for the companion thread (observable in tests
     // on platforms where the thread cannot exist).
@@ -70,6 +63,9 @@ struct ContestState : ContestLog {
 
     platform::SettingsFile Settings() const { return {settingsFile, settingsSection}; }
 };
+
+// The companion windows' view of the contest: copies and stores under the lock.
+ContestLink& CompanionContestLink();
 
 // The one instance, created at load and destroyed at unload.
 ContestState& State();

@@ -22,8 +22,8 @@ int CheckCall(ContestState& state, const CallCheckArgs& args) {
     // Posted, never sent: the companion thread takes the lock to read.
     // refreshReady goes back to 1 when the refresh ends; a post that failed
     // never reaches that point, so the next call may try again.
-    if (platform::WindowHandle setup = state.setupWindow.load()) {
-        if (state.refreshReady.exchange(0) != 0 && !platform::PostRefresh(setup))
+    if (WindowHandle setup = state.setupWindow.load()) {
+        if (state.refreshReady.exchange(0) != 0 && !PostRefresh(setup))
             state.refreshReady.store(1);
     }
     return CheckCall(state, state.bandRules, state.modeRules, state.hostVersion, args);

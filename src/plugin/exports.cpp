@@ -117,7 +117,7 @@ int STATS_CALL ResetStats0(CStr folder, int cabrilloExport, CStr ownCall, ODate 
                                          platform::TextFileWriter::Mode::truncate);
         journal.WriteLine(kJournalHeader);
     }
-    if (startCompanion) platform::StartCompanionThread();
+    if (startCompanion) StartCompanionThread(CompanionContestLink(), state);
     return 1;
 }
 
@@ -142,7 +142,7 @@ int STATS_CALL RemoveData0(CStr ownCall, CStr call, ODate qsoTime, ODate, ODate,
                                 exchSent, exchReceived, band);
     std::lock_guard<std::mutex> guard(state.lock);
     RemoveQso(state, qso);
-    if (platform::WindowHandle setup = state.setupWindow.load()) platform::PostRefresh(setup);
+    if (WindowHandle setup = state.setupWindow.load()) PostRefresh(setup);
     return 1;
 }
 

@@ -1,0 +1,201 @@
+#include "ui/companion_model.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kDefaultX = 10;
+constexpr int kDefaultY = 400;
+// The dial must move more than this (Hz) before "<SP1>" runs again.
+constexpr double kSpotStep = 300.0;
+
+struct PositionKeys {
+    const char* x;
+    const char* y;
+};
+
+PositionKeys KeysOf(PositionedWindow window) {
+    switch (window) {
+    case PositionedWindow::setup: return {"setup_x", "setup_y"};
+    case PositionedWindow::multiplier: return {"dxcc_x", "dxcc_y"};
+    case PositionedWindow::prevQso: break;
+    }
+    return {"prev_x", "prev_y"};
+}
+
+PositionedWindow Positioned(CompanionWindow window) {
+    return window == CompanionWindow::multiplier ? PositionedWindow::multiplier
+                                                 : PositionedWindow::prevQso;
+}
+
+ScreenPoint ReadPosition(PositionedWindow window, CompanionMemory& memory,
+                         const platform::SettingsFile& settings) {
+    const PositionKeys keys = KeysOf(window);
+    const int x = settings.ReadInt(keys.x);
+    const int y = settings.ReadInt(keys.y);
+    memory.lastWindowPos = {x != 0 ? x : kDefaultX, y != 0 ? y : kDefaultY};
+    return memory.lastWindowPos;
+}
+
+int& ViewFlag(SetupFlags& flags, CompanionWindow window) {
+    return window == CompanionWindow::multiplier ? flags.viewMult : flags.viewPrevQso;
+}
+
+void OpenCompanionWindow(CompanionWindow window, const WindowText& caption, WindowSink& sink,
+                         const platform::SettingsFile& settings) {
+    sink.Open(window, caption);
+    settings.Write(ViewKey(window), "1");
+}
+
+// Reports a failed host call once per run of the Setup window.
+RefreshEnd HostFailed(SetupSession& session, HostAutomation& host, const ContestTexts& texts,
+                      WindowSink& sink) {
+    if (!session.hostProblemReported) {
+        session.hostProblemReported = true;
+        session.reportShown = true;
+        sink.ShowReport(captions::HostNotAnswering(texts, host.LastError()));
+    }
+    return RefreshEnd::hostFailed;
+}
+
+}  // namespace
+
+const char* ViewKey(CompanionWindow window) {
+    return window == CompanionWindow::multiplier ? "setup_view_pref" : "setup_view_prev_qso";
+}
+
+SetupStart StartSetup(SetupSession& session, CompanionMemory& memory,
+                      const platform::SettingsFile& settings, const ContestTexts& contest) {
+    SetupStart start;
+    start.position = ReadPosition(PositionedWindow::setup, memory, settings);
+    session.flags.onTop = settings.ReadInt("setup_window_on_top");
+    memory.windowsOnTop = session.flags.onTop;
+    session.flags.viewMult = settings.ReadInt("setup_view_pref");
+    session.flags.viewPrevQso = settings.ReadInt("setup_view_prev_qso");
+    memory.windowBands = WindowBandNames();
+    start.caption = captions::SetupWindow(contest);
+    start.labels = SetupWindowLabels(contest.russianUi);
+    return start;
+}
+
+ScreenPoint CompanionWindowPosition(CompanionWindow window, CompanionMemory& memory,
+                                    const platform::SettingsFile& settings) {
+    return ReadPosition(Positioned(window), memory, settings);
+}
+
+void RememberPosition(PositionedWindow window, ScreenPoint corner, CompanionMemory& memory,
+                      const platform::SettingsFile& settings) {
+    const PositionKeys keys = KeysOf(window);
+    if (corner.x != memory.lastWindowPos.x) {
+        memory.lastWindowPos.x = corner.x;
+        settings.Write(keys.x, std::to_string(corner.x));
+    }
+    if (corner.y != memory.lastWindowPos.y) {
+        memory.lastWindowPos.y = corner.y;
+        settings.Write(keys.y, std::to_string(corner.y));
+    }
+}
+
+void ToggleWindow(CompanionWindow window, SetupSession& session, WindowSink& sink,
+                  const platform::SettingsFile& settings, const ContestTexts& contest) {
+    // The decision follows the window, not the box.
+    int& view = ViewFlag(session.flags, window);
+    if (sink.IsOpen(window)) {
+        sink.Close(window);
+        view = 0;
+        settings.Write(ViewKey(window), "0");
+        return;
+    }
+    const WindowText caption = window == CompanionWindow::multiplier
+                                   ? captions::MultiplierByCheckBox(contest)
+                                   : captions::PrevQsoByCheckBox(contest);
+    OpenCompanionWindow(window, caption, sink, settings);
+    view = 1;
+    sink.PostRefresh();
+}
+
+void ToggleOnTop(SetupSession& session, CompanionMemory& memory, WindowSink& sink,
+                 const platform::SettingsFile& settings) {
+    const int onTop = session.flags.onTop != 0 ? 0 : 1;
+    session.flags.onTop = onTop;
+    memory.windowsOnTop = onTop;
+    settings.Write("setup_window_on_top", onTop ? "1" : "0");
+    // The windows take the setting when they open: close them, and the
+    // refresh reopens the wanted ones.
+    for (CompanionWindow window : {CompanionWindow::multiplier, CompanionWindow::prevQso})
+        if (sink.IsOpen(window)) sink.Close(window);
+    sink.ShowFlags(session.flags);
+    sink.PostRefresh();
+}
+
+std::optional<int> BandIndexOfDial(double hz) {
+    if (!(hz >= 0.0) || hz >= 1e12) return std::nullopt;  // NaN, negative, absurd
+    switch (static_cast<long long>(hz / 1000000.0)) {
+    case 1: return 0;
+    case 3: return 1;
+    case 7: return 2;
+    case 14: return 3;
+    case 21: return 4;
+    case 28: return 5;
+    default: return std::nullopt;
+    }
+}
+
+RefreshEnd RefreshWindows(SetupSession& session, CompanionMemory& memory, HostAutomation& host,
+                          ContestLink& contest, WindowSink& sink,
+                          const platform::SettingsFile& settings) {
+    struct Done {  // every end re-arms the call check's post
+        ContestLink& contest;
+        ~Done() { contest.RefreshDone(); }
+    } done{contest};
+
+    ContestTexts texts = contest.Texts();
+    if (session.flags.viewMult && !sink.IsOpen(CompanionWindow::multiplier))
+        OpenCompanionWindow(CompanionWindow::multiplier, captions::MultiplierByRefresh(texts), sink,
+                            settings);
+    if (session.flags.viewPrevQso && !sink.IsOpen(CompanionWindow::prevQso))
+        OpenCompanionWindow(CompanionWindow::prevQso, captions::PrevQso(texts), sink, settings);
+    if (!host.Attached()) return RefreshEnd::noHost;
+    if (memory.windowBands.size() != kGridRows) memory.windowBands = WindowBandNames();
+
+    const std::optional<std::string> call = host.GetEntryField(kCallField);
+    if (!call) return HostFailed(session, host, texts, sink);
+    memory.currentCall = *call;
+    const std::optional<std::string> gate = host.GetEntryField(kPrefillGate);
+    if (!gate) return HostFailed(session, host, texts, sink);
+    if (call->size() == 1 || call->size() == 2) return RefreshEnd::shortCall;
+
+    const RefreshData data = contest.Refresh(*call, memory.windowBands);
+    texts = data.texts;
+    if (!call->empty() && gate->empty() && !host.SetEntryField(kExchangeField, data.callHistoryValue))
+        return HostFailed(session, host, texts, sink);
+
+    if (sink.IsOpen(CompanionWindow::prevQso))
+        sink.SetCaption(CompanionWindow::prevQso, call->empty() ? captions::PrevQso(texts)
+                                                                : captions::PrevQsoWithCall(texts, *call));
+
+    const std::optional<double> dial = host.DialFrequency();
+    if (!dial) return HostFailed(session, host, texts, sink);
+    if (std::fabs(*dial - memory.lastSpotFrequency) > kSpotStep) {
+        if (!host.RunMacro("<SP1>")) return HostFailed(session, host, texts, sink);
+        memory.lastSpotFrequency = *dial;
+    }
+
+    // The host answers again: clear an earlier report.
+    if (session.reportShown) {
+        session.reportShown = false;
+        sink.ShowReport({});
+    }
+
+    const std::optional<int> band = BandIndexOfDial(*dial);
+    if (!band) return RefreshEnd::noBand;
+    memory.currentBandIndex = *band;
+    if (sink.IsOpen(CompanionWindow::multiplier)) {
+        sink.SetCaption(CompanionWindow::multiplier,
+                        captions::MultipliersWorked(texts, data.multCounts[size_t(*band)],
+                                                    memory.windowBands[size_t(*band)]));
+        sink.Repaint(CompanionWindow::multiplier);
+    }
+    if (sink.IsOpen(CompanionWindow::prevQso)) sink.Repaint(CompanionWindow::prevQso);
+    return RefreshEnd::done;
+}
