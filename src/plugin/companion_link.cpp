@@ -29,6 +29,8 @@ public:
         return TextsOf(state);
     }
 
+    platform::SettingsFile Settings() override { return State().Settings(); }
+
     RefreshData Refresh(const std::string& call, const std::vector<std::string>& windowBands) override {
         ContestState& state = State();
         std::lock_guard<std::mutex> guard(state.lock);

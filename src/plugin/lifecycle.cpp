@@ -8,6 +8,7 @@
 void OnLibraryUnload(bool processTerminating) {
     if (processTerminating) return;
     if (!State().setupWindow.load()) return;
-    CloseCompanionWindows(State(), kUnloadWaitLimit);
+    NoteLibraryUnloading();
+    if (!CloseCompanionWindows(State(), kUnloadWaitLimit)) KeepLibraryMapped();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }

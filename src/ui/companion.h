@@ -32,7 +32,17 @@ bool StartCompanionThread(ContestLink& contest, CompanionHandles& handles);
 // Also called from DllMain at FreeLibrary, under the loader lock: it only
 // sends with a timeout and polls; it never waits for the thread to exit
 // (thread exit takes the loader lock) nor loads a library.
-void CloseCompanionWindows(CompanionHandles& handles, std::chrono::milliseconds limit);
+// True when no Setup window is left.
+bool CloseCompanionWindows(CompanionHandles& handles, std::chrono::milliseconds limit);
+
+// Keeps the library's code mapped for the rest of the process: the unload's
+// last resort when the companion thread did not end in time and would
+// otherwise run on in unloaded code.
+void KeepLibraryMapped();
+
+// The library is being unloaded: the companion thread's end must then not
+// wait for anything the unloading thread holds. Call before closing.
+void NoteLibraryUnloading();
 
 // Posts the refresh message (never sends it); false when the post failed.
 bool PostRefresh(WindowHandle setupWindow);

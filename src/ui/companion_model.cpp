@@ -128,6 +128,13 @@ void ToggleOnTop(SetupSession& session, CompanionMemory& memory, WindowSink& sin
     sink.PostRefresh();
 }
 
+void RunStartMacros(SetupSession& session, HostAutomation& host, WindowSink& sink,
+                    const ContestTexts& contest) {
+    if (!host.Attached()) return;
+    if (!host.RunMacro("<MODE:RTTY>") || !host.RunMacro("<BAUDRATE:45.45>"))
+        HostFailed(session, host, contest, sink);
+}
+
 std::optional<int> BandIndexOfDial(double hz) {
     if (!(hz >= 0.0) || hz >= 1e12) return std::nullopt;  // NaN, negative, absurd
     switch (static_cast<long long>(hz / 1000000.0)) {

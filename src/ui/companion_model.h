@@ -93,6 +93,11 @@ void ToggleWindow(CompanionWindow window, SetupSession& session, WindowSink& sin
 void ToggleOnTop(SetupSession& session, CompanionMemory& memory, WindowSink& sink,
                  const platform::SettingsFile& settings);
 
+// Puts the host in RTTY at 45.45 baud, each time the Setup window opens.
+// A failure is reported like a refresh's.
+void RunStartMacros(SetupSession& session, HostAutomation& host, WindowSink& sink,
+                    const ContestTexts& contest);
+
 // How a refresh ended.
 enum class RefreshEnd { noHost, shortCall, noBand, done, hostFailed };
 

@@ -1,5 +1,7 @@
 #include "ui/companion.h"
 
 bool StartCompanionThread(ContestLink&, CompanionHandles&) { return false; }
-void CloseCompanionWindows(CompanionHandles&, std::chrono::milliseconds) {}
+bool CloseCompanionWindows(CompanionHandles&, std::chrono::milliseconds) { return true; }
+void KeepLibraryMapped() {}
 bool PostRefresh(WindowHandle) { return false; }
+void NoteLibraryUnloading() {}

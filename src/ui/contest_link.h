@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/settings_file.h"
 #include "ui/companion_texts.h"
 #include "ui/prev_qso_grid.h"
 
@@ -21,6 +22,8 @@ class ContestLink {
 public:
     virtual ~ContestLink() = default;
     virtual ContestTexts Texts() = 0;
+    // The plug-in's settings file, where the windows keep their keys.
+    virtual platform::SettingsFile Settings() = 0;
     // Rebuilds the previous-QSO grid for `call` (an empty call leaves every
     // row without a QSO) from the log's records on each of `windowBands`, and
     // copies what the rest of the refresh needs.

@@ -1,0 +1,44 @@
+#pragma once
+// The COM client of the host's automation object "Dorv2.Application": a
+// running instance attached with GetActiveObject, called through
+// IDispatch::Invoke with the host's fixed DISPIDs. It belongs to the
+// companion thread: created, used and released there, in that thread's
+// apartment.
+#include <windows.h>
+#include <oaidl.h>
+
+#include <optional>
+#include <string>
+
+#include "ui/host_automation.h"
+
+class HostClient final : public HostAutomation {
+public:
+    HostClient() = default;
+    HostClient(const HostClient&) = delete;
+    HostClient& operator=(const HostClient&) = delete;
+    ~HostClient() override { Detach(); }
+
+    // Attaches to the running object; false (and no interface) when the host
+    // object is not running or offers no IDispatch.
+    bool Attach();
+    void Detach();
+    // Forgets the interface without releasing it: for a thread whose
+    // apartment is torn down at its exit, when a release could block.
+    void Abandon() { app_ = nullptr; }
+
+    bool Attached() const override { return app_ != nullptr; }
+    std::optional<double> DialFrequency() override;
+    std::optional<std::string> GetEntryField(int index) override;
+    bool SetEntryField(int index, const std::string& text) override;
+    bool RunMacro(const std::string& macro) override;
+    std::string LastError() const override { return lastError_; }
+
+private:
+    // Calls one member; `args` in the order the member takes them. The
+    // result is cleared by the caller.
+    bool Invoke(DISPID id, WORD kind, VARIANT* args, UINT count, VARIANT* result, const char* what);
+
+    IDispatch* app_ = nullptr;
+    std::string lastError_;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// Flicker-free painting of an owner-drawn button: everything is drawn into an
+// off-screen bitmap the size of the target's clip box, in the target's
+// coordinates, and copied to the screen in one BitBlt when the surface goes.
+// The surface is not cleared: the drawing must cover the whole area.
+#include <windows.h>
+
+#include "ui/draw_ops.h"
+
+class OffscreenSurface {
+public:
+    explicit OffscreenSurface(HDC target);
+    ~OffscreenSurface();
+    OffscreenSurface(const OffscreenSurface&) = delete;
+    OffscreenSurface& operator=(const OffscreenSurface&) = delete;
+
+    // Where to draw: the off-screen context, or the target itself when no
+    // bitmap could be made (a printer context, or out of resources).
+    HDC dc() const { return memory_ ? memory_ : target_; }
+
+private:
+    HDC target_;
+    HDC memory_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ oldBitmap_ = nullptr;
+    RECT area_{};
+};
+
+// Executes the drawing steps in order: solid fills, and texts drawn
+// transparently in the context's default font and colour.
+void ExecuteDrawList(HDC dc, const DrawList& ops);
