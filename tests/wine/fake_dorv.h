@@ -8,6 +8,12 @@
 // pump messages meanwhile (PumpUntil, PumpMessagesFor, the WaitFor* members),
 // as a GUI host's main thread does.
 //
+// Calls are checked as an automation server checks them: an unknown id or a
+// wrong kind (a put, a macro read as a property) gives DISP_E_MEMBERNOTFOUND,
+// a wrong number of arguments DISP_E_BADPARAMCOUNT, named arguments
+// DISP_E_NONAMEDARGS; an index must be an integer VARIANT (any size, by value
+// or by reference), a text a BSTR, else DISP_E_TYPEMISMATCH (puArgErr set).
+//
 // One FakeDorv at a time in a Wine prefix: the ProgID key is shared.
 #include <windows.h>
 #include <oaidl.h>
