@@ -57,6 +57,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "== creating the Wine prefix"
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1
+  # Until the server that created the prefix has ended, a new session would
+  # share it, without a running RpcSs (no running-object table for the COM tests).
+  wineserver -w
 fi
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
