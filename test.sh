@@ -57,6 +57,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "== creating the Wine prefix"
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1
+  # One virtual desktop for every program: Wine draws the frames itself and
+  # no window waits for a window manager (plain Xvfb has none).
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1
   # Until the server that created the prefix has ended, a new session would
   # share it, without a running RpcSs (no running-object table for the COM tests).
   wineserver -w

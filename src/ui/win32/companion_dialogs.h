@@ -45,8 +45,6 @@ public:
     // Runs the window to its end: Escape, or WM_CLOSE from a closer. Calls
     // `started` once the window exists (or could not be created).
     void Run(void (*started)());
-    // Gives up the host's interface without releasing it (see HostClient).
-    void AbandonHost() { host_.Abandon(); }
 
     void AttachWindow(HWND window) { window_ = window; }
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);

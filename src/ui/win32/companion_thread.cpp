@@ -3,11 +3,12 @@
 // The thread does not hold a reference to the library, so the host's
 // FreeLibrary still reaches DllMain, which closes the windows with a bounded
 // wait. Whatever the thread does after the Setup window has ended must not
-// need the loader lock, which the unloading thread holds: COM is left before
-// the end is announced, and at an unload the apartment is not torn down by
-// hand (CoUninitialize may free libraries) but by the thread's exit, which
-// runs after the library has gone. Announcing the end (clearing setupWindow)
-// is the thread's last act in the library's code.
+// need the loader lock, which the unloading thread holds. The host's
+// interface is released before the end is announced (the closer serves that
+// call while it waits); at an unload the apartment is not torn down by hand
+// (CoUninitialize may free libraries) but by the thread's exit, which runs
+// after the library has gone. Announcing the end (clearing setupWindow) is
+// the thread's last act in the library's code.
 #include <windows.h>
 #include <objbase.h>
 
@@ -78,13 +79,6 @@ DWORD WINAPI CompanionThreadMain(LPVOID) {
     {
         SetupDialog setup(*gContest, handles, gMemory, icon);
         setup.Run(SignalStarted);
-        if (gUnloading.load()) {
-            setup.AbandonHost();
-        } else if (gCompanionClosing.load()) {
-            // The closer is not answering the host's calls: a message in the
-            // queue lets the message filter cancel the release's call to it.
-            PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
-        }
         // The windows go here, and the host's interface with them.
     }
     handles.multWindow.store(nullptr);
@@ -99,11 +93,17 @@ DWORD WINAPI CompanionThreadMain(LPVOID) {
     return 0;
 }
 
-bool WaitFor(const std::atomic<WindowHandle>& window, bool present,
-             std::chrono::steady_clock::time_point deadline) {
-    while ((window.load() != nullptr) != present) {
+// Waits until the Setup window has ended or the deadline. The companion
+// thread may be in the middle of a call to the host's object, whose apartment
+// may be this thread's: such calls are served while waiting (only COM's own
+// messages and sent messages are dispatched, nothing of the host's own).
+bool WaitForSetupEnd(const CompanionHandles& handles, std::chrono::steady_clock::time_point deadline) {
+    static HANDLE never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    while (handles.setupWindow.load()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
-        Sleep(kPollStep);
+        DWORD index = 0;
+        if (!never || CoWaitForMultipleHandles(0, kPollStep, 1, &never, &index) == CO_E_NOTINITIALIZED)
+            Sleep(kPollStep);
     }
     return true;
 }
@@ -149,7 +149,7 @@ bool CloseCompanionWindows(CompanionHandles& handles, std::chrono::milliseconds 
             SendMessageTimeoutW(open, WM_CLOSE, 0, 0, SMTO_NORMAL, remaining(), &ignored);
     }
     SendMessageTimeoutW(setup, WM_CLOSE, 0, 0, SMTO_NORMAL, remaining(), &ignored);
-    return WaitFor(handles.setupWindow, false, deadline);
+    return WaitForSetupEnd(handles, deadline);
 }
 
 void KeepLibraryMapped() {

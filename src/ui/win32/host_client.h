@@ -23,9 +23,6 @@ public:
     // object is not running or offers no IDispatch.
     bool Attach();
     void Detach();
-    // Forgets the interface without releasing it: for a thread whose
-    // apartment is torn down at its exit, when a release could block.
-    void Abandon() { app_ = nullptr; }
 
     bool Attached() const override { return app_ != nullptr; }
     std::optional<double> DialFrequency() override;

@@ -1,0 +1,496 @@
+// The companion windows for real: Stats.dll loaded by a test program that
+// plays the host (its automation object registered as "Dorv2.Application",
+// the exports called from the main thread, which pumps messages between
+// calls as a GUI host does). The windows are found by caption, driven with
+// the messages an operator's clicks and keys produce, and read back: texts,
+// positions, styles and the pixels the owner-drawn buttons paint.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "host_calls.h"
+#include "resource.h"
+#include "support/host_path.h"
+#include "support/temp_dir.h"
+#include "wine/fake_dorv.h"
+#include "wine/message_pump.h"
+#include "wine/window_driver.h"
+
+namespace {
+
+constexpr int kWaitMs = 15000;
+const char kSetupCaption[] = "Setup ZOVA-RTTY 2021";
+
+std::string PluginPath() {
+    char program[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    return DefaultPluginPath(program);
+}
+
+// A window's picture, captured through WM_PRINT: what the window paints,
+// whatever covers it on the screen.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+
+    COLORREF At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    // Dark (text) pixels inside [left, right) x [top, bottom).
+    int DarkPixels(int left, int top, int right, int bottom) const {
+        int count = 0;
+        for (int y = std::max(0, top); y < std::min(bottom, height); ++y)
+            for (int x = std::max(0, left); x < std::min(right, width); ++x) {
+                const COLORREF c = At(x, y);
+                if (GetRValue(c) < 96 && GetGValue(c) < 96 && GetBValue(c) < 96) ++count;
+            }
+        return count;
+    }
+};
+
+Picture Capture(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    Picture picture;
+    picture.width = client.right;
+    picture.height = client.bottom;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), picture.width, -picture.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    PrintWindow(window, dc, PW_CLIENTONLY);
+    GdiFlush();
+    const auto* raw = static_cast<const DWORD*>(bits);
+    for (int i = 0; i < picture.width * picture.height; ++i)
+        picture.pixels.push_back(RGB((raw[i] >> 16) & 0xFF, (raw[i] >> 8) & 0xFF, raw[i] & 0xFF));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return picture;
+}
+
+std::string Caption(HWND window) { return WindowText(window); }
+
+std::wstring WideText(HWND window) {
+    std::wstring text(size_t(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(size_t(GetWindowTextW(window, text.data(), int(text.size()))));
+    return text;
+}
+
+POINT Corner(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return {rect.left, rect.top};
+}
+
+bool Topmost(HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+bool Ticked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+
+// An operator's click on a check box (it toggles and notifies its dialog).
+void Click(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+HostQso Qso(const std::string& call, const std::string& band, unsigned freqHz, const std::string& exch,
+            int hour, int minute) {
+    HostQso qso;
+    qso.ownCall = "DL5ZOV";
+    qso.call = call;
+    qso.band = band;
+    qso.freqHz = freqHz;
+    qso.exchSent = "0001";
+    qso.exchReceived = exch;
+    qso.time = COleDateTime::FromParts(2021, 3, 6, hour, minute);
+    return qso;
+}
+
+class CompanionWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::make_unique<ScopedWorkDir>();
+        std::filesystem::create_directories("Plugins");
+        dorv = std::make_unique<FakeDorv>();
+        plugin = std::make_unique<PluginLibrary>(PluginPath());
+    }
+    void TearDown() override {
+        plugin.reset();  // the unload closes the windows
+        dorv.reset();
+        dir.reset();
+    }
+
+    void Settings(const std::string& lines) {
+        std::ofstream("Plugins/ZOVA-RTTY.ini", std::ios::binary) << "[Settings]\r\n" << lines;
+    }
+    std::string Setting(const char* key) {
+        char value[100] = {};
+        GetPrivateProfileStringA("Settings", key, "", value, sizeof value, ".\\Plugins\\ZOVA-RTTY.ini");
+        return value;
+    }
+
+    int Reset(const char* prefix = "DL") {
+        HostReset reset;
+        reset.folder = dir->path().string() + "\\";
+        reset.ownCall = "DL5ZOV";
+        reset.start = COleDateTime::FromParts(2021, 3, 6);
+        reset.end = COleDateTime::FromParts(2021, 3, 7, 23, 59);
+        reset.ownPrefix = prefix;
+        return CallReset(*plugin, reset);
+    }
+
+    // The operator types in the host's entry line; the host checks the call.
+    void Type(const std::string& call) {
+        dorv->SetEntryField(5, call);
+        CallCheckCall(*plugin, call.c_str(), "RTTY", "DL", "20m", nullptr);
+    }
+
+    HWND WaitForWindow(const char* caption) {
+        HWND found = nullptr;
+        PumpUntil([&] { return (found = FindOwnDialog(caption)) != nullptr; }, kWaitMs);
+        return found;
+    }
+    HWND WaitForCaption(HWND window, const std::string& caption) {
+        PumpUntil([&] { return Caption(window) == caption; }, kWaitMs);
+        return window;
+    }
+    HWND StartSetup(const char* prefix = "DL") {
+        EXPECT_EQ(Reset(prefix), 1);
+        HWND setup = WaitForWindow(kSetupCaption);
+        EXPECT_NE(setup, nullptr) << "no Setup window";
+        return setup;
+    }
+
+    std::unique_ptr<ScopedWorkDir> dir;
+    std::unique_ptr<FakeDorv> dorv;
+    std::unique_ptr<PluginLibrary> plugin;
+};
+
+}  // namespace
+
+TEST_F(CompanionWindows, ResetStartsTheSetupWindowAndTheNextPlainResetDoesNot) {
+    HWND setup = StartSetup();
+    ASSERT_NE(setup, nullptr);
+    EXPECT_TRUE(dorv->WaitForMacros(2, kWaitMs));
+    EXPECT_EQ(dorv->Macros(), (std::vector<std::string>{"<MODE:RTTY>", "<BAUDRATE:45.45>"}));
+    EXPECT_EQ(Setting("Start"), "1");
+
+    const POINT corner = Corner(setup);
+    EXPECT_EQ(corner.x, 10);
+    EXPECT_EQ(corner.y, 400);
+    EXPECT_TRUE(Topmost(setup));
+    EXPECT_NE(SendMessageW(setup, WM_GETICON, ICON_BIG, 0), 0) << "icon 108";
+    EXPECT_TRUE(GetMenuState(GetSystemMenu(setup, FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_DISABLED);
+    for (int box : {IDC_SETUP_MULTIPLIER, IDC_SETUP_PREV_QSO, IDC_SETUP_ON_TOP}) EXPECT_FALSE(Ticked(setup, box));
+    EXPECT_EQ(ItemText(setup, IDC_SETUP_TO_DISPLAY), "To display");
+    EXPECT_EQ(FindOwnDialog("ZOVA-RTTY-2021 Working mult"), nullptr);
+
+    // Enter does nothing.
+    PostMessageW(GetDlgItem(setup, IDC_SETUP_MULTIPLIER), WM_KEYDOWN, VK_RETURN, 0);
+    PumpMessagesFor(200);
+    EXPECT_TRUE(IsWindowVisible(setup));
+
+    // "Start" reads 1: this reset starts nothing and leaves 0.
+    EXPECT_EQ(Reset(), 1);
+    PumpMessagesFor(300);
+    EXPECT_EQ(Setting("Start"), "0");
+    EXPECT_EQ(dorv->Macros().size(), 2u) << "no second Setup window";
+    EXPECT_EQ(FindOwnDialog(kSetupCaption), setup);
+}
+
+TEST_F(CompanionWindows, StoredKeysOpenTheWindowsWhereTheyWere) {
+    Settings("setup_x=0\r\nsetup_y=250\r\ndxcc_x=620\r\ndxcc_y=40\r\nprev_x=300\r\nprev_y=520\r\n"
+             "setup_view_pref=1\r\nsetup_view_prev_qso=1\r\n");
+    HWND setup = StartSetup();
+    ASSERT_NE(setup, nullptr);
+    HWND mult = WaitForWindow("ZOVA-RTTY-2021 Working mult");
+    HWND prev = WaitForWindow("ZOVA-RTTY-2021 Previous QSO");
+    ASSERT_NE(mult, nullptr);
+    ASSERT_NE(prev, nullptr);
+    EXPECT_EQ(Corner(setup).x, 10);
+    EXPECT_EQ(Corner(setup).y, 250);
+    EXPECT_EQ(Corner(mult).x, 620);
+    EXPECT_EQ(Corner(mult).y, 40);
+    EXPECT_EQ(Corner(prev).x, 300);
+    EXPECT_EQ(Corner(prev).y, 520);
+    EXPECT_TRUE(Ticked(setup, IDC_SETUP_MULTIPLIER));
+    EXPECT_TRUE(Ticked(setup, IDC_SETUP_PREV_QSO));
+    EXPECT_FALSE(Topmost(mult));
+    EXPECT_FALSE(Topmost(prev));
+    EXPECT_TRUE(GetMenuState(GetSystemMenu(prev, FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_DISABLED);
+    EXPECT_NE(SendMessageW(mult, WM_GETICON, ICON_BIG, 0), 0);
+
+    // A dragged window remembers where it went once the mouse rests on it.
+    SetWindowPos(prev, nullptr, 333, 444, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(prev, WM_SETCURSOR, WPARAM(prev), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(Setting("prev_x"), "333");
+    EXPECT_EQ(Setting("prev_y"), "444");
+
+    // The multiplier window's button follows the window's size.
+    SetWindowPos(mult, nullptr, 0, 0, 500, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client{}, button{};
+    GetClientRect(mult, &client);
+    GetClientRect(GetDlgItem(mult, IDC_MULTIPLIER_BUTTON), &button);
+    GetWindowRect(GetDlgItem(mult, IDC_MULTIPLIER_BUTTON), &button);
+    EXPECT_EQ(button.right - button.left, client.right - 4);
+    EXPECT_EQ(button.bottom - button.top, client.bottom - 4);
+}
+
+TEST_F(CompanionWindows, CheckBoxesOpenAndCloseTheWindowsAndWindowOnTopReopensThem) {
+    dorv->SetDialFrequency(14080000);
+    HWND setup = StartSetup();
+    ASSERT_NE(setup, nullptr);
+
+    Click(setup, IDC_SETUP_MULTIPLIER);
+    // Opened with the box's caption, then the refresh it posts names the band.
+    HWND mult = WaitForWindow("ZOVA-RTTY-2021  mult worked 0 on 20m");
+    ASSERT_NE(mult, nullptr);
+    EXPECT_TRUE(Ticked(setup, IDC_SETUP_MULTIPLIER));
+    EXPECT_EQ(Setting("setup_view_pref"), "1");
+
+    Click(setup, IDC_SETUP_PREV_QSO);
+    HWND prev = WaitForWindow("ZOVA-RTTY-2021 Previous QSO");
+    ASSERT_NE(prev, nullptr);
+    EXPECT_EQ(Setting("setup_view_prev_qso"), "1");
+
+    Click(setup, IDC_SETUP_MULTIPLIER);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(mult); }, kWaitMs));
+    EXPECT_FALSE(Ticked(setup, IDC_SETUP_MULTIPLIER));
+    EXPECT_EQ(Setting("setup_view_pref"), "0");
+    Type("");
+    PumpMessagesFor(300);
+    EXPECT_EQ(FindOwnDialog("ZOVA-RTTY-2021  mult worked 0 on 20m"), nullptr) << "unticked stays closed";
+
+    // Window on top: the open window closes and comes back topmost.
+    EXPECT_FALSE(Topmost(prev));
+    Click(setup, IDC_SETUP_ON_TOP);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(prev); }, kWaitMs));
+    HWND topmost = WaitForWindow("ZOVA-RTTY-2021 Previous QSO");
+    ASSERT_NE(topmost, nullptr);
+    EXPECT_TRUE(Topmost(topmost));
+    EXPECT_EQ(Setting("setup_window_on_top"), "1");
+    EXPECT_TRUE(Ticked(setup, IDC_SETUP_ON_TOP));
+}
+
+TEST_F(CompanionWindows, TypingACallFillsThePreviousQsoWindow) {
+    std::ofstream("Plugins/ZOVA_RTTY_CH.hlp", std::ios::binary)
+        << "DL1ABC HANS 0042\r\nUA3XYZ IVAN 0117\r\n";
+    Settings("setup_view_prev_qso=1\r\n");
+    dorv->SetDialFrequency(14080000);
+    HWND setup = StartSetup();
+    ASSERT_NE(setup, nullptr);
+    ASSERT_EQ(CallAddData(*plugin, Qso("UA3XYZ", "20m", 14080000, "0117", 10, 5)), 1);
+    ASSERT_EQ(CallAddData(*plugin, Qso("UA3XYZ", "40m", 7040000, "0117", 11, 40)), 1);
+    HWND prev = WaitForWindow("ZOVA-RTTY-2021 Previous QSO");
+    ASSERT_NE(prev, nullptr);
+    HWND button = GetDlgItem(prev, IDC_PREV_QSO_BUTTON);
+
+    // No call typed: the plain background.
+    Picture empty = Capture(button);
+    ASSERT_GT(empty.width, 300);
+    EXPECT_EQ(empty.At(5, 5), RGB(255, 250, 198));
+    EXPECT_EQ(empty.DarkPixels(0, 0, empty.width, empty.height), 0);
+
+    dorv->ClearRecord();
+    Type("UA3XYZ");
+    WaitForCaption(prev, "ZOVA-RTTY-2021 Previous QSO with UA3XYZ ");
+    EXPECT_EQ(Caption(prev), "ZOVA-RTTY-2021 Previous QSO with UA3XYZ ");
+    EXPECT_TRUE(dorv->WaitForFieldWrites(1, kWaitMs));
+    EXPECT_EQ(dorv->FieldWrites(), (std::vector<FieldWrite>{{6, "0117"}})) << "pre-filled from the call history";
+    EXPECT_EQ(dorv->Macros(), (std::vector<std::string>{"<SP1>"}));
+
+    PumpMessagesFor(200);
+    Picture table = Capture(button);
+    const int h = table.height / 7;
+    const int row20 = 20 + 3 * h, row40 = 20 + 2 * h, row80 = 20 + h;
+    EXPECT_EQ(table.At(table.width - 3, 3), RGB(255, 255, 198)) << "the table's background";
+    EXPECT_EQ(table.At(table.width - 3, 4 * h - 5 + 2), RGB(198, 255, 255)) << "the 20 m row highlighted";
+    EXPECT_EQ(table.At(table.width - 3, 3 * h - 5 + 2), RGB(255, 255, 198)) << "not the 40 m row";
+    EXPECT_GT(table.DarkPixels(160, 0, 230, 14), 0) << "the call in the header";
+    EXPECT_GT(table.DarkPixels(100, row20, 108, row20 + 12), 0) << "20 m: mode";
+    EXPECT_GT(table.DarkPixels(180, row20, 215, row20 + 12), 0) << "20 m: time";
+    EXPECT_GT(table.DarkPixels(260, row20, 290, row20 + 12), 0) << "20 m: exchange";
+    EXPECT_GT(table.DarkPixels(100, row40, 108, row40 + 12), 0) << "40 m: mode";
+    EXPECT_EQ(table.DarkPixels(100, row80, 108, row80 + 12), 0) << "80 m: no QSO, the hyphen comes later";
+
+    // The dial moves 250 Hz: no spot; 301 Hz from the last spot: one.
+    dorv->SetDialFrequency(14080250);
+    Type("UA3XYZ");
+    PumpMessagesFor(300);
+    EXPECT_EQ(dorv->Macros().size(), 1u);
+    dorv->SetDialFrequency(14080301);
+    Type("UA3XYZ");
+    EXPECT_TRUE(dorv->WaitForMacros(2, kWaitMs));
+
+    // The operator deletes the 20 m QSO: the window follows without a keystroke.
+    ASSERT_EQ(CallRemoveData(*plugin, Qso("UA3XYZ", "20m", 14080000, "0117", 10, 5)), 1);
+    EXPECT_TRUE(PumpUntil([&] {
+        const Picture after = Capture(button);
+        return after.DarkPixels(100, row20, 108, row20 + 12) == 0;
+    }, kWaitMs)) << "the 20 m row is empty again";
+}
+
+TEST_F(CompanionWindows, MultiplierWindowShowsTheDialsBand) {
+    Settings("setup_view_pref=1\r\n");
+    dorv->SetDialFrequency(29600000);  // no band yet
+    HWND setup = StartSetup();
+    ASSERT_NE(setup, nullptr);
+    for (const char* exch : {"0599", "0001", "0150"})
+        ASSERT_EQ(CallAddData(*plugin, Qso("K" + std::string(exch), "20m", 14080000, exch, 10, 0)), 1);
+    int out = 0;
+    plugin->GetResult0(&out);  // rebuilds the multiplier lists
+    HWND mult = WaitForWindow("ZOVA-RTTY-2021 Working mult");
+    ASSERT_NE(mult, nullptr);
+    HWND button = GetDlgItem(mult, IDC_MULTIPLIER_BUTTON);
+    Type("K0001");
+    PumpMessagesFor(300);
+    Picture before = Capture(button);
+    EXPECT_EQ(before.At(3, 3), RGB(255, 250, 198));
+    EXPECT_EQ(before.DarkPixels(0, 0, before.width, before.height), 0) << "no band seen yet";
+    EXPECT_EQ(Caption(mult), "ZOVA-RTTY-2021 Working mult");
+
+    dorv->SetDialFrequency(14080000);
+    Type("K0001");
+    WaitForCaption(mult, "ZOVA-RTTY-2021  mult worked 3 on 20m");
+    EXPECT_EQ(Caption(mult), "ZOVA-RTTY-2021  mult worked 3 on 20m");
+    PumpMessagesFor(200);
+    Picture cells = Capture(button);
+    for (int cell = 0; cell < 3; ++cell)
+        EXPECT_GT(cells.DarkPixels(5 + 40 * cell, 0, 40 + 40 * cell, 14), 0) << "cell " << cell;
+    EXPECT_EQ(cells.DarkPixels(125, 0, cells.width, cells.height), 0) << "nothing past the third cell";
+    EXPECT_EQ(cells.At(cells.width - 3, cells.height - 3), RGB(255, 250, 198));
+
+    // Another band with nothing worked: a plain background again.
+    dorv->SetDialFrequency(7040000);
+    Type("K0001");
+    WaitForCaption(mult, "ZOVA-RTTY-2021  mult worked 0 on 40m");
+    PumpMessagesFor(200);
+    Picture empty = Capture(button);
+    EXPECT_EQ(empty.DarkPixels(0, 0, empty.width, empty.height), 0);
+}
+
+TEST_F(CompanionWindows, RussianTextsReadCorrectly) {
+    Settings("setup_view_prev_qso=1\r\n");
+    EXPECT_EQ(Reset("UA"), 1);
+    HWND setup = nullptr;
+    PumpUntil([&] {
+        for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w; w = FindWindowExW(nullptr, w, L"#32770", nullptr))
+            if (WideText(w) == L"Настройки ZOVA-RTTY 2021") setup = w;
+        return setup != nullptr;
+    }, kWaitMs);
+    ASSERT_NE(setup, nullptr) << "no Russian Setup window";
+    EXPECT_EQ(WideText(GetDlgItem(setup, IDC_SETUP_TO_DISPLAY)), L"Отображать");
+    EXPECT_EQ(WideText(GetDlgItem(setup, IDC_SETUP_MULTIPLIER)), L"Мульт");
+    EXPECT_EQ(WideText(GetDlgItem(setup, IDC_SETUP_PREV_QSO)), L"Предыдущие QSO");
+    EXPECT_EQ(WideText(GetDlgItem(setup, IDC_SETUP_ON_TOP)), L"Поверх окон");
+
+    HWND prev = nullptr;
+    dorv->SetEntryField(5, "DL1ABC");
+    PumpUntil([&] {
+        for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w; w = FindWindowExW(nullptr, w, L"#32770", nullptr))
+            if (WideText(w) == L"ZOVA-RTTY-2021 Предыдущие QSO c DL1ABC ") prev = w;
+        if (!prev) CallCheckCall(*plugin, "DL1ABC", "RTTY", "UA", "20m", nullptr);
+        return prev != nullptr;
+    }, kWaitMs);
+    EXPECT_NE(prev, nullptr) << "the Russian caption with the call (a Latin c)";
+}
+
+TEST_F(CompanionWindows, EscapeInTheSetupWindowEndsTheThread) {
+    Settings("setup_view_pref=1\r\n");
+    HWND setup = StartSetup();
+    ASSERT_NE(setup, nullptr);
+    HWND mult = WaitForWindow("ZOVA-RTTY-2021 Working mult");
+    ASSERT_NE(mult, nullptr);
+    PostMessageW(GetDlgItem(setup, IDC_SETUP_MULTIPLIER), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(setup) && !IsWindow(mult); }, kWaitMs));
+
+    // "Start" was left at 1 by the first reset: the next starts nothing, the one after a new thread.
+    EXPECT_EQ(Reset(), 1);
+    EXPECT_EQ(Reset(), 1);
+    EXPECT_NE(WaitForWindow(kSetupCaption), nullptr);
+    EXPECT_TRUE(dorv->WaitForMacros(4, kWaitMs)) << "the new Setup window ran the macros again";
+}
+
+TEST_F(CompanionWindows, AHostThatStopsAnsweringIsReportedOnceAndFollowedAgain) {
+    Settings("setup_view_prev_qso=1\r\n");
+    dorv->SetDialFrequency(14080000);
+    HWND setup = StartSetup();
+    ASSERT_NE(setup, nullptr);
+    HWND prev = WaitForWindow("ZOVA-RTTY-2021 Previous QSO");
+    ASSERT_NE(prev, nullptr);
+
+    dorv->FailCalls(RPC_E_DISCONNECTED);
+    for (int key = 0; key < 5; ++key) {  // five keystrokes: one report, no error box
+        Type("DL1AB");
+        PumpMessagesFor(150);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return ItemText(setup, IDC_SETUP_REPORT).rfind("Dorv is not answering: ", 0) == 0; },
+                          kWaitMs))
+        << ItemText(setup, IDC_SETUP_REPORT);
+    int boxes = 0;
+    for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w; w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(w, &process);
+        if (process == GetCurrentProcessId() && IsWindowVisible(w)) ++boxes;
+    }
+    EXPECT_EQ(boxes, 2) << "the Setup and previous-QSO windows, no error box";
+
+    dorv->FailCalls(S_OK);
+    Type("DL1ABC");
+    EXPECT_EQ(Caption(WaitForCaption(prev, "ZOVA-RTTY-2021 Previous QSO with DL1ABC ")),
+              "ZOVA-RTTY-2021 Previous QSO with DL1ABC ")
+        << "the call check posts again after the failures";
+    EXPECT_EQ(ItemText(setup, IDC_SETUP_REPORT), "");
+}
+
+namespace {
+std::vector<HWND> gDestroyed;
+void CALLBACK NoteDestroyed(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD) {
+    if (object == OBJID_WINDOW) gDestroyed.push_back(window);
+}
+}  // namespace
+
+TEST_F(CompanionWindows, UnloadClosesTheWindowsInOrderWithinTheBound) {
+    Settings("setup_view_pref=1\r\nsetup_view_prev_qso=1\r\n");
+    HWND setup = StartSetup();
+    HWND mult = WaitForWindow("ZOVA-RTTY-2021 Working mult");
+    HWND prev = WaitForWindow("ZOVA-RTTY-2021 Previous QSO");
+    ASSERT_TRUE(setup && mult && prev);
+
+    gDestroyed.clear();
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_DESTROY, EVENT_OBJECT_DESTROY, nullptr, NoteDestroyed,
+                                         GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    const auto before = std::chrono::steady_clock::now();
+    plugin.reset();
+    const auto took = std::chrono::steady_clock::now() - before;
+    EXPECT_LT(took, std::chrono::milliseconds(2500));
+    EXPECT_FALSE(IsWindow(setup));
+    EXPECT_FALSE(IsWindow(mult));
+    EXPECT_FALSE(IsWindow(prev));
+    PumpMessagesFor(300);  // the companion thread must not run on in unloaded code
+    if (hook) UnhookWinEvent(hook);
+    std::vector<HWND> order;
+    for (HWND w : gDestroyed)
+        if ((w == setup || w == mult || w == prev) && std::find(order.begin(), order.end(), w) == order.end())
+            order.push_back(w);
+    if (!order.empty()) {
+        EXPECT_EQ(order, (std::vector<HWND>{prev, mult, setup}));
+    }
+}
+
+TEST_F(CompanionWindows, UnloadDuringARefreshDoesNotWaitForTheHost) {
+    Settings("setup_view_prev_qso=1\r\n");
+    HWND setup = StartSetup();
+    ASSERT_NE(setup, nullptr);
+    ASSERT_NE(WaitForWindow("ZOVA-RTTY-2021 Previous QSO"), nullptr);
+    // The refresh calls the host, whose thread goes straight into FreeLibrary
+    // without pumping: the call must be given up, not waited for.
+    Type("DL1ABC");
+    Sleep(50);
+    const auto before = std::chrono::steady_clock::now();
+    plugin.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(2500));
+    EXPECT_FALSE(IsWindow(setup));
+    PumpMessagesFor(500);
+}
