@@ -292,13 +292,16 @@ TEST_F(CompanionWindows, TypingACallFillsThePreviousQsoWindow) {
     EXPECT_EQ(empty.At(5, 5), RGB(255, 250, 198));
     EXPECT_EQ(empty.DarkPixels(0, 0, empty.width, empty.height), 0);
 
+    EXPECT_TRUE(dorv->WaitForMacros(3, kWaitMs));
+    EXPECT_EQ(dorv->Macros(), (std::vector<std::string>{"<MODE:RTTY>", "<BAUDRATE:45.45>", "<SP1>"}))
+        << "the first refresh spots the dial";
     dorv->ClearRecord();
     Type("UA3XYZ");
     WaitForCaption(prev, "ZOVA-RTTY-2021 Previous QSO with UA3XYZ ");
     EXPECT_EQ(Caption(prev), "ZOVA-RTTY-2021 Previous QSO with UA3XYZ ");
     EXPECT_TRUE(dorv->WaitForFieldWrites(1, kWaitMs));
     EXPECT_EQ(dorv->FieldWrites(), (std::vector<FieldWrite>{{6, "0117"}})) << "pre-filled from the call history";
-    EXPECT_EQ(dorv->Macros(), (std::vector<std::string>{"<SP1>"}));
+    EXPECT_TRUE(dorv->Macros().empty()) << "the dial has not moved";
 
     PumpMessagesFor(200);
     Picture table = Capture(button);
@@ -318,10 +321,11 @@ TEST_F(CompanionWindows, TypingACallFillsThePreviousQsoWindow) {
     dorv->SetDialFrequency(14080250);
     Type("UA3XYZ");
     PumpMessagesFor(300);
-    EXPECT_EQ(dorv->Macros().size(), 1u);
+    EXPECT_TRUE(dorv->Macros().empty());
     dorv->SetDialFrequency(14080301);
     Type("UA3XYZ");
-    EXPECT_TRUE(dorv->WaitForMacros(2, kWaitMs));
+    EXPECT_TRUE(dorv->WaitForMacros(1, kWaitMs));
+    EXPECT_EQ(dorv->Macros(), (std::vector<std::string>{"<SP1>"}));
 
     // The operator deletes the 20 m QSO: the window follows without a keystroke.
     ASSERT_EQ(CallRemoveData(*plugin, Qso("UA3XYZ", "20m", 14080000, "0117", 10, 5)), 1);
@@ -404,6 +408,7 @@ TEST_F(CompanionWindows, EscapeInTheSetupWindowEndsTheThread) {
     ASSERT_NE(mult, nullptr);
     PostMessageW(GetDlgItem(setup, IDC_SETUP_MULTIPLIER), WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(setup) && !IsWindow(mult); }, kWaitMs));
+    PumpMessagesFor(300);  // the thread ends after its windows
 
     // "Start" was left at 1 by the first reset: the next starts nothing, the one after a new thread.
     EXPECT_EQ(Reset(), 1);
@@ -441,7 +446,8 @@ TEST_F(CompanionWindows, AHostThatStopsAnsweringIsReportedOnceAndFollowedAgain) 
     EXPECT_EQ(Caption(WaitForCaption(prev, "ZOVA-RTTY-2021 Previous QSO with DL1ABC ")),
               "ZOVA-RTTY-2021 Previous QSO with DL1ABC ")
         << "the call check posts again after the failures";
-    EXPECT_EQ(ItemText(setup, IDC_SETUP_REPORT), "");
+    EXPECT_TRUE(PumpUntil([&] { return ItemText(setup, IDC_SETUP_REPORT).empty(); }, kWaitMs))
+        << "the report goes once the host answers again";
 }
 
 namespace {
