@@ -256,7 +256,9 @@ FeedResult Feed(const Options& options, const ReadLogFile& in, const std::string
     plan.ownPrefix = in.prefix;
     plan.start = in.start;
     plan.end = in.end;
-    plan.journalFile = journalName;
+    // Following the journal costs a file-size check per QSO: only when the
+    // journal's lines are reported.
+    if (options.list || !options.json.empty()) plan.journalFile = journalName;
     Progress progress(in.log.qsos.size(), tool::StderrIsTerminal());
     plan.progress = [&progress](size_t done, size_t total) { progress.Update(done, total); };
     return FeedLog(plugin, in.log, plan);
