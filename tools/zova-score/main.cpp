@@ -340,6 +340,9 @@ void DeliverCabrillo(const fs::path& written, const fs::path& destination) {
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     try {
         options = ParseOptions(argc, argv);
+        // Dates are checked before anything is read.
+        if (options.start) ParseDay(*options.start, "--start");
+        if (options.end) ParseDay(*options.end, "--end");
     } catch (const UsageError& error) {
         std::fprintf(stderr, "zova-score: %s (see zova-score --help)\n", error.what());
         return kBadInput;
@@ -400,12 +403,7 @@ int Run(int argc, char** argv) {
     if (const std::optional<int> status = ParseCommandLine(argc, argv, options)) return *status;
     try {
         const std::string exe = tool::ExecutablePath(argv[0]);
-        ReadLogFile in;
-        try {
-            in = ReadInput(options, exe);
-        } catch (const UsageError& error) {
-            Fail(kBadInput, std::string(error.what()) + " (see zova-score --help)");
-        }
+        const ReadLogFile in = ReadInput(options, exe);
         const std::string cabrilloName = CabrilloFileBase(in.log.ownCall) + ".cbr";
         const Outputs outputs = ResolveOutputs(options, cabrilloName);
         const std::unique_ptr<PluginLibrary> plugin = LoadPlugin(options, exe);
