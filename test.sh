@@ -35,9 +35,11 @@ failed=()
 run_ctest() {
   local name=$1 dir=$2
   shift 2
+  local filter=()
+  if [ "${1:-}" = -L ]; then filter=(-L "$2"); shift 2; fi
   local log="$root/$dir/ctest.log" status=0
   local t0=$SECONDS
-  "$@" ctest --test-dir "$root/$dir" -j"$jobs" --timeout 600 --output-on-failure >"$log" 2>&1 ||
+  "$@" ctest --test-dir "$root/$dir" "${filter[@]}" -j"$jobs" --timeout 600 --output-on-failure >"$log" 2>&1 ||
     status=$?
   echo "== $name tests ($((SECONDS - t0)) s)"
   if [ $status -ne 0 ]; then
@@ -68,11 +70,12 @@ fi
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
 # A preset that fails to build is reported and its tests are skipped; the others still run.
 mkdir -p "$root/build"
 declare -A built
-for preset in native native-asan windows; do
+for preset in native native-asan native-tsan windows; do
   t0=$SECONDS
   log="$root/build/build-$preset.log"
   if cmake --preset "$preset" >"$log" 2>&1 && cmake --build --preset "$preset" -j"$jobs" >>"$log" 2>&1; then
@@ -98,6 +101,8 @@ wine_session() {
 
 [ -n "${built[native]:-}" ] && run_ctest native build/native
 [ -n "${built[native-asan]:-}" ] && run_ctest native-asan build/native-asan
+# ThreadSanitizer: the companion windows' refresh racing the host's thread.
+[ -n "${built[native-tsan]:-}" ] && run_ctest native-tsan build/native-tsan -L stress
 [ -n "${built[windows]:-}" ] && run_ctest windows build/windows wine_session
 
 echo "== test.sh took $((SECONDS - started)) s"

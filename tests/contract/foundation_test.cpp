@@ -52,6 +52,8 @@ TEST_F(PluginTest, ResetCreatesTheJournalNamedAfterTheEndDate) {
 }
 
 TEST_F(PluginTest, StartKeyAlternatesOnPlainResets) {
+    // A host that runs no companion windows: no Setup window stops the toggle.
+    WriteFileBytes("Dorv2.ini", "Dorv=2.16\r\n");
     const HostReset reset = DefaultReset();
     CallReset(*plugin, reset);
     EXPECT_NE(Settings().find("Start=1"), std::string::npos) << Settings();
