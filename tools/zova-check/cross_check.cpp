@@ -1,0 +1,302 @@
+#include "cross_check.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "near_calls.h"
+
+uint32_t Interner::Id(std::string_view text) {
+    const auto found = ids_.find(std::string(text));
+    if (found != ids_.end()) return found->second;
+    const uint32_t id = uint32_t(texts_.size());
+    texts_.emplace_back(text);
+    ids_.emplace(texts_.back(), id);
+    return id;
+}
+
+const char* CodeName(Code code) {
+    switch (code) {
+    case Code::nil: return "NIL";
+    case Code::bustedCall: return "BUSTED_CALL";
+    case Code::bustedExchange: return "BUSTED_EXCHANGE";
+    case Code::unique: return "UNIQUE";
+    case Code::dupe: return "DUPE";
+    case Code::outside: return "OUTSIDE";
+    case Code::none: break;
+    }
+    return "";
+}
+
+bool LosesCredit(Code code) {
+    return code == Code::nil || code == Code::bustedCall || code == Code::bustedExchange;
+}
+
+int64_t MinutesSinceEpoch(int year, int month, int day, int hour, int minute) {
+    // Days from the civil date (Howard Hinnant's algorithm).
+    const int y = year - (month <= 2);
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = unsigned((153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1);
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const int64_t days = int64_t(era) * 146097 + int64_t(doe) - 719468;
+    return days * 1440 + hour * 60 + minute;
+}
+
+namespace {
+
+constexpr uint32_t kNone = UINT32_MAX;
+
+// A QSO filed for lookups, by its log and its flat number across all logs.
+struct Filed {
+    uint32_t log;
+    uint32_t call;
+    uint32_t band;
+    int64_t minute;  // clock offset taken out
+    uint32_t flat;
+};
+
+class Checker {
+public:
+    Checker(const Contest& contest, const CheckRules& rules) : c_(contest), rules_(rules) {
+        const size_t logs = c_.logs.size();
+        first_.resize(logs + 1);
+        for (size_t l = 0; l < logs; ++l) first_[l + 1] = first_[l] + uint32_t(c_.logs[l].qsos.size());
+        const size_t total = first_[logs];
+        logOf_.assign(c_.calls.size(), kNone);
+        for (size_t l = 0; l < logs; ++l) logOf_[c_.logs[l].ownCall] = uint32_t(l);
+        offsets_.assign(logs, 0);
+        partner_.assign(total, kNone);
+        bust_.assign(total, kNone);
+        verdicts_.assign(total, Verdict{});
+        for (size_t l = 0; l < logs; ++l) near_.Add(c_.calls.Text(c_.logs[l].ownCall), uint32_t(l));
+        // How many logs hold each call at all.
+        holders_.assign(c_.calls.size(), 0);
+        std::vector<uint32_t> lastHolder(c_.calls.size(), kNone);
+        for (size_t l = 0; l < logs; ++l)
+            for (const CheckQso& q : c_.logs[l].qsos)
+                if (lastHolder[q.call] != l) {
+                    lastHolder[q.call] = uint32_t(l);
+                    ++holders_[q.call];
+                }
+        // Numbers compare as numbers: "042" received for "42" sent is no miscopy.
+        numeric_.resize(c_.exchanges.size());
+        for (uint32_t id = 0; id < c_.exchanges.size(); ++id) {
+            const std::string& text = c_.exchanges.Text(id);
+            const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                             [](char ch) { return ch >= '0' && ch <= '9'; });
+            numeric_[id] = digits ? text.substr(std::min(text.find_first_not_of('0'), text.size() - 1)) : text;
+        }
+    }
+
+    CheckOutcome Run() {
+        File();
+        Match();
+        if (rules_.correctClocks && EstimateClocks()) {
+            File();
+            std::fill(partner_.begin(), partner_.end(), kNone);
+            Match();
+        }
+        Judge();
+        CheckOutcome outcome;
+        outcome.clockOffsets = offsets_;
+        outcome.verdicts.resize(c_.logs.size());
+        for (size_t l = 0; l < c_.logs.size(); ++l)
+            outcome.verdicts[l].assign(verdicts_.begin() + first_[l], verdicts_.begin() + first_[l + 1]);
+        return outcome;
+    }
+
+private:
+    const CheckQso& Qso(uint32_t flat) const {
+        const uint32_t log = LogOfFlat(flat);
+        return c_.logs[log].qsos[flat - first_[log]];
+    }
+    uint32_t LogOfFlat(uint32_t flat) const {
+        return uint32_t(std::upper_bound(first_.begin(), first_.end(), flat) - first_.begin() - 1);
+    }
+    static bool TakesPart(const CheckQso& q) { return q.intake != Intake::rejected && !q.outsidePeriod; }
+
+    // The QSOs that took part in the contest, by (log, call, band, time) and by (log, band, time).
+    void File() {
+        byCall_.clear();
+        for (uint32_t l = 0; l < c_.logs.size(); ++l)
+            for (uint32_t i = 0; i < c_.logs[l].qsos.size(); ++i) {
+                const CheckQso& q = c_.logs[l].qsos[i];
+                if (TakesPart(q)) byCall_.push_back({l, q.call, q.band, q.minute - offsets_[l], first_[l] + i});
+            }
+        byBand_ = byCall_;
+        std::sort(byCall_.begin(), byCall_.end(), [](const Filed& a, const Filed& b) {
+            return std::tie(a.log, a.call, a.band, a.minute, a.flat) < std::tie(b.log, b.call, b.band, b.minute, b.flat);
+        });
+        std::sort(byBand_.begin(), byBand_.end(), [](const Filed& a, const Filed& b) {
+            return std::tie(a.log, a.band, a.minute, a.flat) < std::tie(b.log, b.band, b.minute, b.flat);
+        });
+    }
+
+    // The QSOs of one log with one call on one band, in time order.
+    std::pair<const Filed*, const Filed*> Worked(uint32_t log, uint32_t call, uint32_t band) const {
+        const auto range = std::equal_range(
+            byCall_.begin(), byCall_.end(), Filed{log, call, band, 0, 0}, [](const Filed& a, const Filed& b) {
+                return std::tie(a.log, a.call, a.band) < std::tie(b.log, b.call, b.band);
+            });
+        return {byCall_.data() + (range.first - byCall_.begin()), byCall_.data() + (range.second - byCall_.begin())};
+    }
+
+    // The QSOs of one log on one band within the window around a time.
+    std::pair<const Filed*, const Filed*> Around(uint32_t log, uint32_t band, int64_t minute) const {
+        const int64_t w = rules_.windowMinutes;
+        auto less = [](const Filed& a, const Filed& b) {
+            return std::tie(a.log, a.band, a.minute) < std::tie(b.log, b.band, b.minute);
+        };
+        const auto from = std::lower_bound(byBand_.begin(), byBand_.end(), Filed{log, 0, band, minute - w, 0}, less);
+        const auto to = std::upper_bound(from, byBand_.end(), Filed{log, 0, band, minute + w, 0}, less);
+        return {byBand_.data() + (from - byBand_.begin()), byBand_.data() + (to - byBand_.begin())};
+    }
+
+    // Pairs every QSO of O with C on a band with one QSO of C with O on that
+    // band within the window, nearest in time first; each QSO pairs once.
+    void Match() {
+        struct Pair {
+            int64_t gap;
+            int64_t minute;
+            uint32_t a, b;
+        };
+        std::vector<Pair> pairs;
+        for (size_t at = 0; at < byCall_.size();) {
+            const Filed& head = byCall_[at];
+            size_t end = at;
+            while (end < byCall_.size() && byCall_[end].log == head.log && byCall_[end].call == head.call &&
+                   byCall_[end].band == head.band)
+                ++end;
+            const uint32_t other = logOf_[head.call];
+            if (other != kNone && other > head.log) {
+                const auto [from, to] = Worked(other, c_.logs[head.log].ownCall, head.band);
+                pairs.clear();
+                for (size_t i = at; i < end; ++i)
+                    for (const Filed* r = from; r != to; ++r) {
+                        const int64_t gap = std::abs(byCall_[i].minute - r->minute);
+                        if (gap <= rules_.windowMinutes) pairs.push_back({gap, byCall_[i].minute, byCall_[i].flat, r->flat});
+                    }
+                std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
+                    return std::tie(x.gap, x.minute, x.a, x.b) < std::tie(y.gap, y.minute, y.a, y.b);
+                });
+                for (const Pair& p : pairs)
+                    if (partner_[p.a] == kNone && partner_[p.b] == kNone) {
+                        partner_[p.a] = p.b;
+                        partner_[p.b] = p.a;
+                    }
+            }
+            at = end;
+        }
+    }
+
+    // A log whose confirmed QSOs are mostly off by the same minutes runs on a
+    // wrong clock; its median difference is taken out. True when any log moved.
+    bool EstimateClocks() {
+        bool moved = false;
+        std::vector<int64_t> gaps;
+        for (uint32_t l = 0; l < c_.logs.size(); ++l) {
+            gaps.clear();
+            for (uint32_t flat = first_[l]; flat < first_[l + 1]; ++flat)
+                if (partner_[flat] != kNone) gaps.push_back(Qso(flat).minute - Qso(partner_[flat]).minute);
+            if (gaps.size() < 5) continue;
+            std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+            const int64_t median = gaps[gaps.size() / 2];
+            if (median != 0) {
+                offsets_[l] = median;
+                moved = true;
+            }
+        }
+        return moved;
+    }
+
+    void Pair(uint32_t busted, uint32_t evidence, uint32_t correctCall) {
+        bust_[busted] = evidence;
+        bust_[evidence] = busted;
+        verdicts_[busted] = {Code::bustedCall, correctCall};
+        verdicts_[evidence] = {};
+    }
+
+    // Free to prove a miscopied call: counted, unconfirmed, not yet paired.
+    bool Unclaimed(uint32_t flat) const {
+        return partner_[flat] == kNone && bust_[flat] == kNone && Qso(flat).intake == Intake::counted &&
+               !Qso(flat).outsidePeriod;
+    }
+
+    void Judge() {
+        for (uint32_t l = 0; l < c_.logs.size(); ++l)
+            for (uint32_t flat = first_[l]; flat < first_[l + 1]; ++flat) {
+                const CheckQso& q = Qso(flat);
+                if (!TakesPart(q)) verdicts_[flat].code = Code::outside;
+                else if (q.intake == Intake::dupe) verdicts_[flat].code = Code::dupe;
+            }
+        for (uint32_t l = 0; l < c_.logs.size(); ++l) {
+            const uint32_t own = c_.logs[l].ownCall;
+            for (uint32_t flat = first_[l]; flat < first_[l + 1]; ++flat) {
+                const CheckQso& q = Qso(flat);
+                if (q.intake != Intake::counted || q.outsidePeriod || bust_[flat] != kNone) continue;
+                if (partner_[flat] != kNone) {
+                    const CheckQso& r = Qso(partner_[flat]);
+                    if (numeric_[q.received] != numeric_[r.sent]) verdicts_[flat] = {Code::bustedExchange, r.sent};
+                    continue;
+                }
+                const int64_t minute = q.minute - offsets_[l];
+                const uint32_t other = logOf_[q.call];
+                if (other == l) continue;  // the own call logged: nothing to compare with
+                if (other != kNone) {
+                    // The worked station sent a log: did it miscopy our call?
+                    const std::string& ownText = c_.calls.Text(own);
+                    uint32_t best = kNone;
+                    int64_t bestGap = 0;
+                    const auto [from, to] = Around(other, q.band, minute);
+                    for (const Filed* r = from; r != to; ++r) {
+                        const int64_t gap = std::abs(r->minute - minute);
+                        if (Unclaimed(r->flat) && r->call != own && IsOneEdit(c_.calls.Text(r->call), ownText) &&
+                            (best == kNone || gap < bestGap)) {
+                            best = r->flat;
+                            bestGap = gap;
+                        }
+                    }
+                    if (best != kNone) Pair(best, flat, own);
+                    else verdicts_[flat].code = Code::nil;
+                    continue;
+                }
+                // No log from the call: is it a miscopy of a station that sent one?
+                uint32_t best = kNone, bestLog = kNone;
+                int64_t bestGap = 0;
+                for (uint32_t x : near_.Find(c_.calls.Text(q.call))) {
+                    if (x == l) continue;
+                    const auto [from, to] = Worked(x, own, q.band);
+                    for (const Filed* r = from; r != to; ++r) {
+                        const int64_t gap = std::abs(r->minute - minute);
+                        if (gap <= rules_.windowMinutes && Unclaimed(r->flat) && (best == kNone || gap < bestGap)) {
+                            best = r->flat;
+                            bestLog = x;
+                            bestGap = gap;
+                        }
+                    }
+                }
+                if (best != kNone) Pair(flat, best, c_.logs[bestLog].ownCall);
+                else if (holders_[q.call] <= 1) verdicts_[flat].code = Code::unique;
+            }
+        }
+    }
+
+    const Contest& c_;
+    const CheckRules& rules_;
+    std::vector<uint32_t> first_;  // flat number of each log's first QSO; one past the end last
+    std::vector<uint32_t> logOf_;  // call id -> log, kNone when the call sent no log
+    std::vector<int64_t> offsets_;
+    std::vector<uint32_t> partner_;  // the QSO that confirms this one
+    std::vector<uint32_t> bust_;     // the other side of a miscopied call
+    std::vector<Verdict> verdicts_;
+    std::vector<uint32_t> holders_;
+    std::vector<std::string> numeric_;
+    std::vector<Filed> byCall_, byBand_;
+    NearCallIndex near_;
+};
+
+}  // namespace
+
+CheckOutcome CrossCheck(const Contest& contest, const CheckRules& rules) {
+    return Checker(contest, rules).Run();
+}

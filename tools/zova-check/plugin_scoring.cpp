@@ -1,0 +1,123 @@
+#include "plugin_scoring.h"
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+#include "feeding.h"
+#include "worker_pool.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kSummaryBytes = 4096;
+
+// One log's result as a worker hands it back.
+struct Slot {
+    int state;  // 0 not scored, 1 scored, 2 the plug-in gave no summary we can read
+    char summary[kSummaryBytes];
+};
+
+struct Board {
+    std::atomic<size_t> next;  // the next log a worker takes
+    std::atomic<size_t> done;
+};
+
+// The journal file ResetStats0 creates for a contest ending on `end`.
+std::string JournalName(const COleDateTime& end) { return "BadQSO_StatsZOVARTTY_" + end.Format("%d_%m_%Y") + ".txt"; }
+
+uintmax_t SizeOf(const std::string& file) {
+    std::error_code error;
+    const uintmax_t size = fs::file_size(file, error);
+    return error ? 0 : size;
+}
+
+int Work(int worker, const std::vector<LogToScore>& logs, const std::vector<std::vector<bool>>* feed,
+         const ScoringSetup& setup, Board& board, Slot* slots, Intake* intake,
+         const std::vector<size_t>& firstQso) {
+    const fs::path folder = fs::path(setup.workFolder) / ("worker-" + std::to_string(worker));
+    std::error_code error;
+    fs::create_directories(folder / "Plugins", error);
+    fs::current_path(folder, error);
+    if (error) {
+        std::fprintf(stderr, "zova-check: cannot work in %s: %s\n", folder.string().c_str(), error.message().c_str());
+        return 1;
+    }
+    PluginLibrary plugin(setup.pluginPath);
+    std::string here = fs::current_path().string();
+    if (here.back() != '/') here += '/';
+    for (;;) {
+        const size_t index = board.next.fetch_add(1);
+        if (index >= logs.size()) break;
+        const LogToScore& item = logs[index];
+        const ParsedLog& log = *item.log;
+        HostReset reset;
+        reset.folder = here;
+        reset.ownCall = log.ownCall;
+        reset.start = item.start;
+        reset.end = item.end;
+        reset.ownPrefix = item.ownPrefix;
+        CallReset(plugin, reset);
+        const std::string journal = JournalName(item.end);
+        uintmax_t journalSize = SizeOf(journal);
+        Intake* verdicts = intake + firstQso[index];
+        for (size_t q = 0; q < log.qsos.size(); ++q) {
+            if (feed && !(*feed)[index][q]) {
+                verdicts[q] = Intake::rejected;
+                continue;
+            }
+            const bool stored = CallAddData(plugin, ToHostQso(log.qsos[q], log.ownCall)) != 0;
+            const uintmax_t size = SizeOf(journal);
+            verdicts[q] = !stored ? Intake::rejected : size > journalSize ? Intake::dupe : Intake::counted;
+            journalSize = size;
+        }
+        int out = 0;
+        const char* text = plugin.GetResult0(&out);
+        Slot& slot = slots[index];
+        const size_t length = text ? std::min(std::strlen(text), kSummaryBytes - 1) : 0;
+        if (length) std::memcpy(slot.summary, text, length);
+        slot.summary[length] = 0;
+        slot.state = 1;
+        board.done.fetch_add(1);
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::vector<ScoredLog> ScoreLogs(const std::vector<LogToScore>& logs,
+                                 const std::vector<std::vector<bool>>* feed, const ScoringSetup& setup) {
+    // Try the plug-in here first: a library that cannot be loaded is named once.
+    { PluginLibrary probe(setup.pluginPath); }
+
+    std::vector<size_t> firstQso(logs.size() + 1, 0);
+    for (size_t i = 0; i < logs.size(); ++i) firstQso[i + 1] = firstQso[i] + logs[i].log->qsos.size();
+    SharedMemory boardMemory(sizeof(Board));
+    SharedMemory slotMemory(sizeof(Slot) * logs.size());
+    SharedMemory intakeMemory(sizeof(Intake) * firstQso.back());
+    Board& board = *new (boardMemory.data()) Board{};
+    Slot* slots = static_cast<Slot*>(slotMemory.data());
+    Intake* intake = static_cast<Intake*>(intakeMemory.data());
+
+    const int jobs = std::max(1, std::min<int>(setup.jobs, int(logs.size())));
+    const std::string failure = RunWorkers(
+        jobs, [&](int worker) { return Work(worker, logs, feed, setup, board, slots, intake, firstQso); },
+        [&] {
+            if (setup.progress) setup.progress(board.done.load());
+        });
+    if (!failure.empty()) throw std::runtime_error(failure);
+
+    std::vector<ScoredLog> scored(logs.size());
+    for (size_t i = 0; i < logs.size(); ++i) {
+        if (slots[i].state != 1) throw std::runtime_error("a log was left unscored by the workers");
+        scored[i].summary = slots[i].summary;
+        const auto numbers = ParsePlainSummary(scored[i].summary);
+        if (!numbers)
+            throw std::runtime_error("the plug-in's summary of " + logs[i].log->ownCall + " cannot be read");
+        scored[i].numbers = *numbers;
+        scored[i].intake.assign(intake + firstQso[i], intake + firstQso[i + 1]);
+    }
+    return scored;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// What zova-check writes into its output folder: findings.csv, results.csv,
+// results.html and one UBN report per station (ubn/CALL.txt).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cross_check.h"
+#include "summary_numbers.h"
+
+struct Finding {
+    size_t line = 0;   // Cabrillo line or ADIF record number in the log's file
+    std::string call;  // as the plug-in stores it
+    std::string band;
+    std::string time;  // "YYYY-MM-DD HHMM" as logged
+    Code code = Code::none;
+    std::string correct;
+};
+
+struct StationResult {
+    std::string call;
+    std::string file;
+    SummaryNumbers claimed, checked;  // the plug-in's figures over all QSOs / the credited ones
+    std::array<size_t, 7> counts{};   // QSOs per Code
+    int64_t clockOffset = 0;          // minutes the log's clock was found off
+    std::vector<Finding> findings;    // in log order
+};
+
+// Share of the plug-in's counted QSOs that lost their credit.
+double ErrorRate(const StationResult& station);
+
+// Stations sorted for the results table: checked score, highest first, then call.
+std::vector<const StationResult*> Ranked(const std::vector<StationResult>& stations);
+
+std::string FindingsCsv(const std::vector<StationResult>& stations);
+std::string ResultsCsv(const std::vector<StationResult>& stations);
+std::string ResultsHtml(const std::vector<StationResult>& stations, const std::string& title);
+std::string UbnReport(const StationResult& station, int windowMinutes);
+// A call as a file name: "/" and other characters a file name cannot hold become "_".
+std::string UbnFileName(const std::string& call);
