@@ -222,6 +222,26 @@ private:
                !Qso(flat).outsidePeriod;
     }
 
+    // The QSO of a log on a band within the window around a time whose call is
+    // one edit from `call`, free to be its miscopy. Of several, a call nobody
+    // else logged is the likelier miscopy; then the nearest in time.
+    uint32_t BestMiscopy(uint32_t log, uint32_t call, uint32_t band, int64_t minute) const {
+        const std::string& text = c_.calls.Text(call);
+        uint32_t best = kNone;
+        std::tuple<bool, int64_t, uint32_t, uint32_t> bestRank{};
+        const auto [from, to] = Around(log, band, minute);
+        for (const Filed* r = from; r != to; ++r) {
+            if (!Unclaimed(r->flat) || r->call == call || !IsOneEdit(c_.calls.Text(r->call), text)) continue;
+            const std::tuple<bool, int64_t, uint32_t, uint32_t> rank{holders_[r->call] > 1, std::abs(r->minute - minute),
+                                                                     holders_[r->call], r->flat};
+            if (best == kNone || rank < bestRank) {
+                best = r->flat;
+                bestRank = rank;
+            }
+        }
+        return best;
+    }
+
     void Judge() {
         for (uint32_t l = 0; l < c_.logs.size(); ++l)
             for (uint32_t flat = first_[l]; flat < first_[l + 1]; ++flat) {
@@ -244,18 +264,7 @@ private:
                 if (other == l) continue;  // the own call logged: nothing to compare with
                 if (other != kNone) {
                     // The worked station sent a log: did it miscopy our call?
-                    const std::string& ownText = c_.calls.Text(own);
-                    uint32_t best = kNone;
-                    int64_t bestGap = 0;
-                    const auto [from, to] = Around(other, q.band, minute);
-                    for (const Filed* r = from; r != to; ++r) {
-                        const int64_t gap = std::abs(r->minute - minute);
-                        if (Unclaimed(r->flat) && r->call != own && IsOneEdit(c_.calls.Text(r->call), ownText) &&
-                            (best == kNone || gap < bestGap)) {
-                            best = r->flat;
-                            bestGap = gap;
-                        }
-                    }
+                    const uint32_t best = BestMiscopy(other, own, q.band, minute);
                     if (best != kNone) Pair(best, flat, own);
                     else verdicts_[flat].code = Code::nil;
                     continue;
@@ -275,7 +284,10 @@ private:
                         }
                     }
                 }
-                if (best != kNone) Pair(flat, best, c_.logs[bestLog].ownCall);
+                // Paired only when this QSO is, of the log's QSOs, the likeliest
+                // miscopy of that station's call.
+                if (best != kNone && BestMiscopy(l, c_.logs[bestLog].ownCall, q.band, Qso(best).minute - offsets_[bestLog]) == flat)
+                    Pair(flat, best, c_.logs[bestLog].ownCall);
                 else if (holders_[q.call] <= 1) verdicts_[flat].code = Code::unique;
             }
         }
