@@ -45,6 +45,8 @@ int64_t MinutesSinceEpoch(int year, int month, int day, int hour, int minute) {
 namespace {
 
 constexpr uint32_t kNone = UINT32_MAX;
+// How far beyond the window the clock estimate looks for the other side of a QSO.
+constexpr int64_t kClockSearchMinutes = 10;
 
 // A QSO filed for lookups, by its log and its flat number across all logs.
 struct Filed {
@@ -90,12 +92,13 @@ public:
 
     CheckOutcome Run() {
         File();
-        Match();
-        if (rules_.correctClocks && EstimateClocks()) {
-            File();
+        if (rules_.correctClocks) {
+            // A wide window first, to see how far each log's clock is off.
+            Match(rules_.windowMinutes + kClockSearchMinutes);
+            if (EstimateClocks()) File();
             std::fill(partner_.begin(), partner_.end(), kNone);
-            Match();
         }
+        Match(rules_.windowMinutes);
         Judge();
         CheckOutcome outcome;
         outcome.clockOffsets = offsets_;
@@ -153,9 +156,11 @@ private:
     }
 
     // Pairs every QSO of O with C on a band with one QSO of C with O on that
-    // band within the window, nearest in time first; each QSO pairs once.
-    void Match() {
+    // band within the window, nearest in time first (duplicates last); each
+    // QSO pairs once.
+    void Match(int64_t window) {
         struct Pair {
+            bool dupe;  // a duplicate earns nothing: it takes a confirmation last
             int64_t gap;
             int64_t minute;
             uint32_t a, b;
@@ -174,10 +179,11 @@ private:
                 for (size_t i = at; i < end; ++i)
                     for (const Filed* r = from; r != to; ++r) {
                         const int64_t gap = std::abs(byCall_[i].minute - r->minute);
-                        if (gap <= rules_.windowMinutes) pairs.push_back({gap, byCall_[i].minute, byCall_[i].flat, r->flat});
+                        const bool dupe = Qso(byCall_[i].flat).intake == Intake::dupe || Qso(r->flat).intake == Intake::dupe;
+                        if (gap <= window) pairs.push_back({dupe, gap, byCall_[i].minute, byCall_[i].flat, r->flat});
                     }
                 std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
-                    return std::tie(x.gap, x.minute, x.a, x.b) < std::tie(y.gap, y.minute, y.a, y.b);
+                    return std::tie(x.dupe, x.gap, x.minute, x.a, x.b) < std::tie(y.dupe, y.gap, y.minute, y.a, y.b);
                 });
                 for (const Pair& p : pairs)
                     if (partner_[p.a] == kNone && partner_[p.b] == kNone) {

@@ -52,8 +52,9 @@ struct Contest {
 
 struct CheckRules {
     int windowMinutes = 3;
-    // Take each log's clock offset (the median time difference of its
-    // confirmed QSOs) out before the final matching.
+    // Take each log's clock offset out before the final matching: the median
+    // time difference of its QSOs that the other logs hold within the window
+    // plus 10 minutes, when there are 5 such QSOs or more.
     bool correctClocks = true;
 };
 
