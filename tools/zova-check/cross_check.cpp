@@ -50,10 +50,10 @@ constexpr int64_t kClockSearchMinutes = 10;
 
 // A QSO filed for lookups, by its log and its flat number across all logs.
 struct Filed {
+    int64_t minute;  // clock offset taken out
     uint32_t log;
     uint32_t call;
     uint32_t band;
-    int64_t minute;  // clock offset taken out
     uint32_t flat;
 };
 
@@ -64,6 +64,9 @@ public:
         first_.resize(logs + 1);
         for (size_t l = 0; l < logs; ++l) first_[l + 1] = first_[l] + uint32_t(c_.logs[l].qsos.size());
         const size_t total = first_[logs];
+        logOfFlat_.resize(total);
+        for (size_t l = 0; l < logs; ++l)
+            std::fill(logOfFlat_.begin() + first_[l], logOfFlat_.begin() + first_[l + 1], uint32_t(l));
         logOf_.assign(c_.calls.size(), kNone);
         for (size_t l = 0; l < logs; ++l) logOf_[c_.logs[l].ownCall] = uint32_t(l);
         offsets_.assign(logs, 0);
@@ -113,46 +116,52 @@ private:
         const uint32_t log = LogOfFlat(flat);
         return c_.logs[log].qsos[flat - first_[log]];
     }
-    uint32_t LogOfFlat(uint32_t flat) const {
-        return uint32_t(std::upper_bound(first_.begin(), first_.end(), flat) - first_.begin() - 1);
-    }
+    uint32_t LogOfFlat(uint32_t flat) const { return logOfFlat_[flat]; }
     static bool TakesPart(const CheckQso& q) { return q.intake != Intake::rejected && !q.outsidePeriod; }
 
-    // The QSOs that took part in the contest, by (log, call, band, time) and by (log, band, time).
+    // The QSOs that took part in the contest, log by log: by (call, band,
+    // time) and by (band, time). Each log's slice is sorted on its own.
     void File() {
         byCall_.clear();
-        for (uint32_t l = 0; l < c_.logs.size(); ++l)
+        sliceStart_.assign(c_.logs.size() + 1, 0);
+        for (uint32_t l = 0; l < c_.logs.size(); ++l) {
+            sliceStart_[l] = byCall_.size();
             for (uint32_t i = 0; i < c_.logs[l].qsos.size(); ++i) {
                 const CheckQso& q = c_.logs[l].qsos[i];
-                if (TakesPart(q)) byCall_.push_back({l, q.call, q.band, q.minute - offsets_[l], first_[l] + i});
+                if (TakesPart(q)) byCall_.push_back({q.minute - offsets_[l], l, q.call, q.band, first_[l] + i});
             }
+        }
+        sliceStart_[c_.logs.size()] = byCall_.size();
         byBand_ = byCall_;
-        std::sort(byCall_.begin(), byCall_.end(), [](const Filed& a, const Filed& b) {
-            return std::tie(a.log, a.call, a.band, a.minute, a.flat) < std::tie(b.log, b.call, b.band, b.minute, b.flat);
-        });
-        std::sort(byBand_.begin(), byBand_.end(), [](const Filed& a, const Filed& b) {
-            return std::tie(a.log, a.band, a.minute, a.flat) < std::tie(b.log, b.band, b.minute, b.flat);
-        });
+        for (uint32_t l = 0; l < c_.logs.size(); ++l) {
+            std::sort(byCall_.begin() + sliceStart_[l], byCall_.begin() + sliceStart_[l + 1],
+                      [](const Filed& a, const Filed& b) {
+                          return std::tie(a.call, a.band, a.minute, a.flat) < std::tie(b.call, b.band, b.minute, b.flat);
+                      });
+            std::sort(byBand_.begin() + sliceStart_[l], byBand_.begin() + sliceStart_[l + 1],
+                      [](const Filed& a, const Filed& b) {
+                          return std::tie(a.band, a.minute, a.flat) < std::tie(b.band, b.minute, b.flat);
+                      });
+        }
     }
 
     // The QSOs of one log with one call on one band, in time order.
     std::pair<const Filed*, const Filed*> Worked(uint32_t log, uint32_t call, uint32_t band) const {
-        const auto range = std::equal_range(
-            byCall_.begin(), byCall_.end(), Filed{log, call, band, 0, 0}, [](const Filed& a, const Filed& b) {
-                return std::tie(a.log, a.call, a.band) < std::tie(b.log, b.call, b.band);
-            });
-        return {byCall_.data() + (range.first - byCall_.begin()), byCall_.data() + (range.second - byCall_.begin())};
+        const Filed* begin = byCall_.data() + sliceStart_[log];
+        const Filed* end = byCall_.data() + sliceStart_[log + 1];
+        return std::equal_range(begin, end, Filed{0, log, call, band, 0}, [](const Filed& a, const Filed& b) {
+            return std::tie(a.call, a.band) < std::tie(b.call, b.band);
+        });
     }
 
     // The QSOs of one log on one band within the window around a time.
     std::pair<const Filed*, const Filed*> Around(uint32_t log, uint32_t band, int64_t minute) const {
         const int64_t w = rules_.windowMinutes;
-        auto less = [](const Filed& a, const Filed& b) {
-            return std::tie(a.log, a.band, a.minute) < std::tie(b.log, b.band, b.minute);
-        };
-        const auto from = std::lower_bound(byBand_.begin(), byBand_.end(), Filed{log, 0, band, minute - w, 0}, less);
-        const auto to = std::upper_bound(from, byBand_.end(), Filed{log, 0, band, minute + w, 0}, less);
-        return {byBand_.data() + (from - byBand_.begin()), byBand_.data() + (to - byBand_.begin())};
+        auto less = [](const Filed& a, const Filed& b) { return std::tie(a.band, a.minute) < std::tie(b.band, b.minute); };
+        const Filed* begin = byBand_.data() + sliceStart_[log];
+        const Filed* end = byBand_.data() + sliceStart_[log + 1];
+        const Filed* from = std::lower_bound(begin, end, Filed{minute - w, log, 0, band, 0}, less);
+        return {from, std::upper_bound(from, end, Filed{minute + w, log, 0, band, 0}, less)};
     }
 
     // Pairs every QSO of O with C on a band with one QSO of C with O on that
@@ -309,7 +318,9 @@ private:
     std::vector<Verdict> verdicts_;
     std::vector<uint32_t> holders_;
     std::vector<std::string> numeric_;
+    std::vector<uint32_t> logOfFlat_;
     std::vector<Filed> byCall_, byBand_;
+    std::vector<size_t> sliceStart_;  // each log's first entry in byCall_ and byBand_
     NearCallIndex near_;
 };
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "feeding.h"
+#include "file_growth.h"
 #include "worker_pool.h"
 
 namespace fs = std::filesystem;
@@ -27,12 +28,6 @@ struct Board {
 
 // The journal file ResetStats0 creates for a contest ending on `end`.
 std::string JournalName(const COleDateTime& end) { return "BadQSO_StatsZOVARTTY_" + end.Format("%d_%m_%Y") + ".txt"; }
-
-uintmax_t SizeOf(const std::string& file) {
-    std::error_code error;
-    const uintmax_t size = fs::file_size(file, error);
-    return error ? 0 : size;
-}
 
 int Work(int worker, const std::vector<LogToScore>& logs, const std::vector<std::vector<bool>>* feed,
          const ScoringSetup& setup, Board& board, Slot* slots, Intake* intake,
@@ -60,8 +55,10 @@ int Work(int worker, const std::vector<LogToScore>& logs, const std::vector<std:
         reset.end = item.end;
         reset.ownPrefix = item.ownPrefix;
         CallReset(plugin, reset);
+        // The reset created the journal afresh; a stored QSO that adds a line to it is a duplicate.
         const std::string journal = JournalName(item.end);
-        uintmax_t journalSize = SizeOf(journal);
+        if (!fs::exists(journal, error)) throw std::runtime_error("the plug-in made no journal " + journal);
+        FileGrowth journalGrowth(journal);
         Intake* verdicts = intake + firstQso[index];
         for (size_t q = 0; q < log.qsos.size(); ++q) {
             if (feed && !(*feed)[index][q]) {
@@ -69,9 +66,8 @@ int Work(int worker, const std::vector<LogToScore>& logs, const std::vector<std:
                 continue;
             }
             const bool stored = CallAddData(plugin, ToHostQso(log.qsos[q], log.ownCall)) != 0;
-            const uintmax_t size = SizeOf(journal);
-            verdicts[q] = !stored ? Intake::rejected : size > journalSize ? Intake::dupe : Intake::counted;
-            journalSize = size;
+            const bool journaled = journalGrowth.Grew();
+            verdicts[q] = !stored ? Intake::rejected : journaled ? Intake::dupe : Intake::counted;
         }
         int out = 0;
         const char* text = plugin.GetResult0(&out);
