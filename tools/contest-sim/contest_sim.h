@@ -11,7 +11,8 @@
 struct SimSettings {
     uint32_t seed = 1;
     int logs = 50;            // stations that submit a log
-    int qsosPerLog = 200;     // QSOs a log holds on average, before errors
+    int qsosPerLog = 200;     // QSOs a log holds on average, before errors (fewer when
+                              // too few stations share the bands to work that many)
     int casualStations = -1;  // send no log, worked by several (-1: a fifth of the logs)
     int uniques = -1;         // send no log, worked exactly once (-1: a tenth of the logs)
     // Error rates per logged QSO.
