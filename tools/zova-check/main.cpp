@@ -3,6 +3,7 @@
 // itself: as claimed (every QSO) and as checked (the QSOs that kept their
 // credit). Writes findings.csv, results.csv, results.html and ubn/CALL.txt.
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
