@@ -41,6 +41,7 @@ fi
 say "building zova-score and the plug-in"
 cmake --build "$build" --target zova-score Stats -- -j2 >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
 
-# The plug-in keeps its journal and settings in the working folder: a scratch one.
+# zova-score runs the plug-in in a fresh working folder of its own and removes
+# it: nothing is left behind here.
 say "scoring examples/sample.adi"
-exec "$build/bin/zova-score" --dir "$build/sample-run" examples/sample.adi
+exec "$build/bin/zova-score" examples/sample.adi

@@ -90,7 +90,7 @@ void CCabrilloLog::AddQsoLine(const std::string& call, int freqKHz, const std::s
                               const std::string& exchReceived) {
     if (mode != "RY") return;
     const std::string when = qsoTime.Format("%Y-%m-%d %H%M");
-    const std::string own = OneLineValue(callsign), sent = OneLineValue(rstSent),
+    const std::string own = OneLineValue(header.callsign), sent = OneLineValue(rstSent),
                       xsent = OneLineValue(exchSent), worked = OneLineValue(call),
                       received = OneLineValue(rstReceived), xreceived = OneLineValue(exchReceived);
     const char* const format = "QSO: %5i %2s %s %-13s %-3s %-6s %-13s %-3s %s\r\n";
@@ -114,26 +114,27 @@ std::string CCabrilloLog::FileText(long long claimedScore, const std::string& ho
         text += "\r\n";
     };
     line("START-OF-LOG: 3.0", "");
-    line("ARRL-SECTION: ", location);
-    line("CALLSIGN: ", callsign);
-    line("CATEGORY: ", categoryOperator);
-    line("CATEGORY-ASSISTED: ", categoryAssisted);
-    line("CATEGORY-BAND: ", categoryBand);
-    line("CATEGORY-MODE: ", categoryMode);
-    line("CATEGORY-POWER: ", categoryPower);
-    if (categoryOperator == "MULTI-OP") line("CATEGORY-TRANSMITTER: ", categoryTransmitter);
+    line("ARRL-SECTION: ", header.location);
+    line("CALLSIGN: ", header.callsign);
+    line("CATEGORY: ", header.categoryOperator);
+    line("CATEGORY-ASSISTED: ", header.categoryAssisted);
+    line("CATEGORY-BAND: ", header.categoryBand);
+    line("CATEGORY-MODE: ", header.categoryMode);
+    line("CATEGORY-POWER: ", header.categoryPower);
+    if (header.categoryOperator == "MULTI-OP")
+        line("CATEGORY-TRANSMITTER: ", header.categoryTransmitter);
     line("CLAIMED-SCORE: ", std::to_string(claimedScore));
-    line("CLUB: ", club);
+    line("CLUB: ", header.club);
     line("CONTEST: ZOVA RTTY CONTEST", "");
-    line("OPERATORS: ", operators);
-    line("NAME: ", name);
-    text += "ADDRESS: " + ContinuedValue(address, "ADDRESS: ") + "\r\n";
-    line("ADDRESS-CITY: ", addressCity);
-    line("ADDRESS-POSTALCODE: ", addressPostalCode);
-    line("ADDRESS-COUNTRY: ", addressCountry);
+    line("OPERATORS: ", header.operators);
+    line("NAME: ", header.name);
+    text += "ADDRESS: " + ContinuedValue(header.address, "ADDRESS: ") + "\r\n";
+    line("ADDRESS-CITY: ", header.addressCity);
+    line("ADDRESS-POSTALCODE: ", header.addressPostalCode);
+    line("ADDRESS-COUNTRY: ", header.addressCountry);
     line("CREATED-BY: Dorv ", hostVersion);
-    line("EMAIL: ", email);
-    text += "SOAPBOX: " + ContinuedValue(soapbox, "SOAPBOX: ") + "\r\n";
+    line("EMAIL: ", header.email);
+    text += "SOAPBOX: " + ContinuedValue(header.soapbox, "SOAPBOX: ") + "\r\n";
     for (const std::string& qso : qsoLines) text += qso;
     text += "END-OF-LOG:\r\n";
     return text;

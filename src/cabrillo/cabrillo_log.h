@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "cabrillo/header_form.h"
 #include "platform/ole_date.h"
 #include "platform/settings_file.h"
-
-struct CabrilloFormValues;
 
 // The source with every occurrence of `search` replaced by `replacement`;
 // an inserted replacement is never searched again. Text is in the ANSI code
@@ -30,26 +29,9 @@ std::string OneLineValue(const std::string& value);
 
 class CCabrilloLog {
 public:
-    std::string callsign;
-    std::string name;
-    std::string address;
-    std::string claimed;
-    std::string contest;
-    std::string email;
-    std::string club;
-    std::string soapbox;
-    std::string operators;
-    std::string categoryOperator;
-    std::string categoryAssisted;
-    std::string categoryBand;
-    std::string categoryMode;
-    std::string categoryPower;
-    std::string categoryTransmitter;
-    std::string addressCity;
-    std::string addressState;
-    std::string addressPostalCode;
-    std::string addressCountry;
-    std::string location;
+    // The header form's values as confirmed; after a confirmation the address
+    // and the soapbox hold their continuation lines (PrepareForOutput).
+    CabrilloFormValues header;
     std::string fileBase;
     std::vector<std::string> qsoLines;
 
@@ -59,8 +41,6 @@ public:
     // host's thread without the state lock: it blocks while the form is open.
     bool EditCabrilloHeader(const char* hostCall, const platform::SettingsFile& settings);
 
-    // The store's header fields from / into the form's values.
-    void TakeFormValues(const CabrilloFormValues& values);
     // After a confirmation: ADDRESS and SOAPBOX continuation lines, empty QSO lines.
     void PrepareForOutput();
 

@@ -19,6 +19,40 @@ const std::array<const char*, 64> kArrlSections = {
     "NC", "ND",  "OH", "OK", "OR", "PA", "RI", "SC", "SD", "TN", "TX", "UT", "VT",  "VA", "WA", "WV",
     "WI", "WY",  "NB", "NS", "QC", "ON", "MB", "SK", "AB", "BC", "NWT", "NF", "LB", "NU", "YT", "PEI"};
 
+const std::array<FormField, 18> kFormFields = {{
+    {"CONTEST", &CabrilloFormValues::contest},
+    {"CALLSIGN", &CabrilloFormValues::callsign},
+    {"CLAIMED", &CabrilloFormValues::claimed},
+    {"CATEGORY-OPERATOR", &CabrilloFormValues::categoryOperator},
+    {"CATEGORY-ASSISTED", &CabrilloFormValues::categoryAssisted},
+    {"CATEGORY-BAND", &CabrilloFormValues::categoryBand},
+    {"CATEGORY-MODE", &CabrilloFormValues::categoryMode},
+    {"CATEGORY-POWER", &CabrilloFormValues::categoryPower},
+    {"CATEGORY-TRANSMITTER", &CabrilloFormValues::categoryTransmitter},
+    {"NAME", &CabrilloFormValues::name},
+    {"ADDRESS", &CabrilloFormValues::address},
+    {"ADDRESS-CITY", &CabrilloFormValues::addressCity},
+    {"ADDRESS-POSTALCODE", &CabrilloFormValues::addressPostalCode},
+    {"ADDRESS-COUNTRY", &CabrilloFormValues::addressCountry},
+    {"OPERATORS", &CabrilloFormValues::operators},
+    {"CLUB", &CabrilloFormValues::club},
+    {"SOAPBOX", &CabrilloFormValues::soapbox},
+    {"E-MAIL", &CabrilloFormValues::email},
+}};
+
+void TakeFormAnswers(CabrilloFormValues& values, const platform::SettingsFile& settings) {
+    // An absent key leaves the field as prepared; a present one, even empty, replaces it.
+    static const char kAbsent[] = "\x01absent";
+    for (const FormField& field : kFormFields) {
+        std::string answer = platform::ReadProfileString(settings.file, kFormAnswersSection,
+                                                         field.label, kAbsent, kFormAnswerSize);
+        if (answer == kAbsent) continue;
+        values.*field.value = field.value == &CabrilloFormValues::soapbox
+                                  ? DecodeLineBreaks(answer)
+                                  : std::move(answer);
+    }
+}
+
 std::string CodeLineBreaks(const std::string& text) {
     return ReplaceAll(ReplaceAll(text, "\r", "<CR>"), "\n", "<LF>");
 }
@@ -76,48 +110,26 @@ void SaveHeaderSettings(const CabrilloFormValues& values, const platform::Settin
     settings.Write("SoapBox", CodeLineBreaks(values.soapbox));
 }
 
-void CCabrilloLog::TakeFormValues(const CabrilloFormValues& values) {
-    callsign = values.callsign;
-    name = values.name;
-    address = values.address;
-    claimed = values.claimed;
-    contest = values.contest;
-    email = values.email;
-    club = values.club;
-    soapbox = values.soapbox;
-    operators = values.operators;
-    categoryOperator = values.categoryOperator;
-    categoryAssisted = values.categoryAssisted;
-    categoryBand = values.categoryBand;
-    categoryMode = values.categoryMode;
-    categoryPower = values.categoryPower;
-    categoryTransmitter = values.categoryTransmitter;
-    addressCity = values.addressCity;
-    addressState = values.addressState;
-    addressPostalCode = values.addressPostalCode;
-    addressCountry = values.addressCountry;
-    location = values.location;
-}
-
 void CCabrilloLog::PrepareForOutput() {
     // The soapbox comes from the form with real line breaks: coded as in the
     // settings file, each "<CR>" then starts a continuation line.
-    soapbox = ReplaceAll(ReplaceAll(CodeLineBreaks(soapbox), "<CR>", "\r\nSOAPBOX: "), "<LF>", "");
+    header.soapbox =
+        ReplaceAll(ReplaceAll(CodeLineBreaks(header.soapbox), "<CR>", "\r\nSOAPBOX: "), "<LF>", "");
     // The address is one line as typed; typed markers make continuation lines.
-    address = ReplaceAll(ReplaceAll(address, "<CR>", "\r\nADDRESS: "), "<LF>", "");
+    header.address = ReplaceAll(ReplaceAll(header.address, "<CR>", "\r\nADDRESS: "), "<LF>", "");
     qsoLines.clear();
 }
 
 bool CCabrilloLog::EditCabrilloHeader(const char* hostCall, const platform::SettingsFile& settings) {
     const std::string call = hostCall ? hostCall : "";
-    CabrilloFormValues values = PrepareHeaderForm(call, settings);
-    TakeFormValues(values);
+    header = PrepareHeaderForm(call, settings);
     // The file is named after the host's callsign, not the one edited in the form.
     fileBase = CabrilloFileBase(call);
 
-    if (!RunHeaderForm(values)) return false;
+    CabrilloFormValues values = header;
+    if (!RunHeaderForm(values, settings)) return false;
 
-    TakeFormValues(values);
+    header = values;
     SaveHeaderSettings(values, settings);
     PrepareForOutput();
     return true;

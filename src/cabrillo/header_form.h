@@ -46,6 +46,24 @@ extern const std::array<const char*, 1> kStationCategories;
 extern const std::array<const char*, 4> kOverlayCategories;
 extern const std::array<const char*, 64> kArrlSections;
 
+// The form's visible fields by their labels.
+struct FormField {
+    const char* label;  // "CATEGORY-POWER"
+    std::string CabrilloFormValues::*value;
+};
+extern const std::array<FormField, 18> kFormFields;
+
+// Where the form cannot be shown, a program that runs the plug-in gives the
+// operator's answers in this section of the settings file, one key per form
+// label ("CATEGORY-POWER=LOW"; the soapbox's line breaks coded as <CR><LF>),
+// each up to kFormAnswerSize - 1 characters.
+inline constexpr char kFormAnswersSection[] = "Cabrillo form";
+inline constexpr size_t kFormAnswerSize = 4096;
+
+// Each answer present in the settings file replaces its field, an empty one
+// too; the other fields keep their prepared values.
+void TakeFormAnswers(CabrilloFormValues& values, const platform::SettingsFile& settings);
+
 // Settings value of a text with line breaks: CR as "<CR>", LF as "<LF>"; and back.
 std::string CodeLineBreaks(const std::string& text);
 std::string DecodeLineBreaks(const std::string& coded);

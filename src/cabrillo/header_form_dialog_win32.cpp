@@ -134,7 +134,8 @@ HINSTANCE ThisModule() {
 
 }  // namespace
 
-bool RunHeaderForm(CabrilloFormValues& values) {
+// The operator answers in the form itself.
+bool RunHeaderForm(CabrilloFormValues& values, const platform::SettingsFile&) {
     // Edited on a copy: a cancelled form leaves the caller's values as they were.
     CabrilloFormValues edited = values;
     const INT_PTR result = DialogBoxParamA(ThisModule(), MAKEINTRESOURCEA(IDD_CABRILLO), nullptr,

@@ -28,7 +28,7 @@ TEST(AdifReader, ReadsTheHostFieldsOfEveryRecord) {
     EXPECT_EQ(a.rstSent, "599");
     EXPECT_EQ(a.rstReceived, "579");
     EXPECT_EQ(a.exchSent, "0042");  // STX_STRING wins over STX
-    EXPECT_EQ(a.exchReceived, "7");  // SRX when there is no SRX_STRING
+    EXPECT_EQ(a.exchReceived, "0007");  // SRX when there is no SRX_STRING, four digits
     EXPECT_EQ(a.ownCall, "DL5ZOV");
     EXPECT_EQ((std::vector<int>{a.year, a.month, a.day, a.hour, a.minute, a.second}),
               (std::vector<int>{2026, 3, 7, 12, 2, 56}));
@@ -56,6 +56,20 @@ TEST(AdifReader, ValuesAreTakenByTheirByteLength) {
     EXPECT_EQ(log.qsos[0].call, "AB1C");
     EXPECT_EQ(log.qsos[0].exchReceived, "0001");
     EXPECT_EQ(log.qsos[0].band, "");  // neither BAND nor FREQ
+}
+
+TEST(AdifReader, NumericSerialsAreFourDigitExchanges) {
+    const ParsedLog log = ReadAdif(
+        "<CALL:4>AB1C <QSO_DATE:8>20260307 <TIME_ON:4>1200 <STX:1:N>7 <SRX:3>123 <EOR>\n"
+        "<CALL:4>AB2C <QSO_DATE:8>20260307 <TIME_ON:4>1201 <STX:5>12345 <SRX:2>7A <EOR>\n"
+        "<CALL:4>AB3C <QSO_DATE:8>20260307 <TIME_ON:4>1202 <STX_STRING:1>7 <STX:1>8 <SRX:1> <EOR>\n");
+    ASSERT_EQ(log.qsos.size(), 3u);
+    EXPECT_EQ(log.qsos[0].exchSent, "0007");
+    EXPECT_EQ(log.qsos[0].exchReceived, "0123");
+    EXPECT_EQ(log.qsos[1].exchSent, "12345");  // longer: as logged
+    EXPECT_EQ(log.qsos[1].exchReceived, "7A");  // not a number: as logged
+    EXPECT_EQ(log.qsos[2].exchSent, "7");       // the string field is taken as logged
+    EXPECT_EQ(log.qsos[2].exchReceived, "");
 }
 
 TEST(AdifReader, HeaderOnlyGivesNoQsos) {
@@ -120,6 +134,7 @@ TEST(AdifReader, SurvivesTruncationsAndRandomDamage) {
             ReadAdif(damaged);
         } catch (const LogError&) {
         }
+        ReadAdif(damaged, BadRecords::skip);  // skipping never throws
     }
 }
 

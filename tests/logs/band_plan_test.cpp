@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "band_plan.h"
+#include "log_qso.h"
 
 namespace {
 
@@ -32,6 +33,28 @@ TEST(BandPlan, MegahertzTextToHertzWithoutRounding) {
         {".", std::nullopt},     {"99999999999999999999", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseMegahertz(c.text), c.hz) << c.text;
+}
+
+TEST(BandPlan, BandOnlyQsosGetTheBandEdgeAndStrayFrequenciesAreFound) {
+    EXPECT_EQ(BandLowerEdgeHz("80m"), 3500000u);
+    EXPECT_EQ(BandLowerEdgeHz("20M"), 14000000u);
+    EXPECT_EQ(BandLowerEdgeHz("10m"), 28000000u);
+    EXPECT_EQ(BandLowerEdgeHz("3cm"), std::nullopt);  // above 32 bits of Hz
+    EXPECT_EQ(BandLowerEdgeHz("11m"), std::nullopt);
+
+    std::vector<LogQso> qsos(5);
+    qsos[0].band = "40m";                          // band only
+    qsos[1].band = "20m", qsos[1].freqHz = 7040000;  // frequency outside its band
+    qsos[2].band = "15m", qsos[2].freqHz = 21080000;
+    qsos[3].band = "11m";                          // no known edge: left at 0
+    // qsos[4]: neither band nor frequency
+    EXPECT_EQ(UseBandEdgeForMissingFrequencies(qsos), 1u);
+    EXPECT_EQ(qsos[0].freqHz, 7000000u);
+    EXPECT_TRUE(qsos[0].freqFromBand);
+    EXPECT_EQ(qsos[3].freqHz, 0u);
+    const auto outside = FrequenciesOutsideTheirBand(qsos);
+    ASSERT_EQ(outside.size(), 1u);
+    EXPECT_EQ(outside[0], &qsos[1]);
 }
 
 }  // namespace

@@ -18,6 +18,11 @@ TEST(LogFormat, DetectedByContentNotName) {
         {"just some text\nwith QSO: in the middle\n", std::nullopt},
         {"", std::nullopt},
         {"\xff\xfe\x00garbage", std::nullopt},
+        // After a byte order mark the first meaningful line still decides:
+        // a soapbox quoting an ADIF tag does not make a Cabrillo log ADIF.
+        {"\xEF\xBB\xBFSTART-OF-LOG: 3.0\r\nSOAPBOX: exported with <eor> tags\r\n", LogFormat::cabrillo},
+        {"\xEF\xBB\xBF\r\n  QSO: 7040 RY 2026-03-07 1200 X 599 1 Y 599 2 <eor>\n", LogFormat::cabrillo},
+        {"\xEF\xBB\xBF<CALL:4>AB1C <EOR>", LogFormat::adif},
     };
     for (const auto& c : cases) EXPECT_EQ(DetectLogFormat(c.text), c.format) << c.text;
 }
@@ -27,7 +32,9 @@ TEST(LogFormat, ReadLogRefusesTextsWithoutQsos) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"", "neither an ADIF nor a Cabrillo log (no ADIF tags, no QSO: lines)"},
+        {"", "the file is empty"},
+        {"\xEF\xBB\xBF", "the file is empty"},
+        {" \r\n\t\n", "the file holds only blank lines"},
         {"hello\n", "neither an ADIF nor a Cabrillo log (no ADIF tags, no QSO: lines)"},
         {"exported\n<PROGRAMID:3>abc <EOH>\n", "the ADIF log holds no QSO"},
         {"START-OF-LOG: 3.0\nCALLSIGN: DL5ZOV\nEND-OF-LOG:\n", "the Cabrillo log holds no QSO"},
@@ -39,6 +46,53 @@ TEST(LogFormat, ReadLogRefusesTextsWithoutQsos) {
         } catch (const LogError& error) {
             EXPECT_STREQ(error.what(), c.message);
         }
+    }
+}
+
+TEST(LogFormat, CabrilloLogWithByteOrderMarkIsReadAsCabrillo) {
+    const ParsedLog log = ReadLog(
+        "\xEF\xBB\xBFSTART-OF-LOG: 3.0\r\n"
+        "CALLSIGN: DL5ZOV\r\n"
+        "CLAIMED-SCORE: 1,234\r\n"
+        "SOAPBOX: my logger writes <eor> after every record\r\n"
+        "QSO:  7040 RY 2026-03-07 1200 DL5ZOV 599 0042 OK1AB 599 0005\r\n"
+        "END-OF-LOG:\r\n");
+    EXPECT_EQ(log.format, LogFormat::cabrillo);
+    EXPECT_EQ(log.ownCall, "DL5ZOV");
+    EXPECT_EQ(log.claimedScore, 1234);
+    ASSERT_EQ(log.qsos.size(), 1u);
+    EXPECT_EQ(log.qsos[0].line, 5u);
+}
+
+TEST(LogFormat, SkippingBadRecordsKeepsTheGoodOnesAndSaysWhy) {
+    const std::string good = "<CALL:4>AB1C <QSO_DATE:8>20260307 <TIME_ON:4>1200 <EOR>\n";
+    const ParsedLog adif = ReadLog(good + "<CALL:x>AB2C <QSO_DATE:8>20260307 <EOR>\n" +
+                                       "<CALL:4>AB3C <QSO_DATE:8>20260231 <TIME_ON:4>1200 <EOR>\n" + good +
+                                       "<CALL:4>AB4C <QSO_DATE:8>20260307",
+                                   BadRecords::skip);
+    ASSERT_EQ(adif.qsos.size(), 2u);
+    EXPECT_EQ(adif.qsos[1].record, 4u);  // numbers stay the log's own
+    EXPECT_EQ(adif.qsos[1].line, 4u);
+    ASSERT_EQ(adif.skipped.size(), 3u);
+    EXPECT_EQ(adif.skipped[0], "record 2 (line 2): malformed field length in '<CALL:x>'");
+    EXPECT_EQ(adif.skipped[1], "record 3 (line 3): QSO_DATE 20260231 TIME_ON 1200 is not a valid date and time");
+    EXPECT_EQ(adif.skipped[2], "record 5 (line 5) has no <EOR>: the file ends inside it");
+
+    const ParsedLog cabrillo = ReadLog(
+        "START-OF-LOG: 3.0\nQSO: 7040 RY 2026-03-07 1200 A 599 1 B 599 2\n"
+        "QSO: 7040 RY 2026-03-07 12:00 A 599 1 C 599 2\nQSO: 7040 RY 2026-03-07 1201 A 599 1 D 599 2\n",
+        BadRecords::skip);
+    ASSERT_EQ(cabrillo.qsos.size(), 2u);
+    EXPECT_EQ(cabrillo.qsos[1].record, 3u);
+    EXPECT_EQ(cabrillo.skipped, std::vector<std::string>{"line 3: QSO line does not parse: time '12:00' is not hhmm"});
+
+    // Stopping is the default; nothing readable at all is still an error.
+    EXPECT_THROW(ReadLog(good + "<CALL:x>AB2C <EOR>\n"), LogError);
+    try {
+        ReadLog("<CALL:x>AB2C <EOR>\n", BadRecords::skip);
+        ADD_FAILURE() << "a log of bad records only was read";
+    } catch (const LogError& error) {
+        EXPECT_STREQ(error.what(), "the ADIF log holds no QSO that could be read");
     }
 }
 

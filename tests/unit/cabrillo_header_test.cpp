@@ -100,11 +100,11 @@ TEST(CabrilloHeaderForm, ConfirmationSavesTheKeysAndPreparesTheStore) {
     ASSERT_TRUE(store.EditCabrilloHeader("DL1ABC/P", kSettings));
 
     EXPECT_EQ(store.fileBase, "DL1ABC_P");
-    EXPECT_EQ(store.callsign, "DL1ABC/P");
-    EXPECT_EQ(store.operators, "DL1ABC/P");
-    EXPECT_EQ(store.claimed, "55");
-    EXPECT_EQ(store.soapbox, "one\r\nSOAPBOX: two\r\nSOAPBOX: three");
-    EXPECT_EQ(store.address, "Main St 1\r\nADDRESS: Apt 2");
+    EXPECT_EQ(store.header.callsign, "DL1ABC/P");
+    EXPECT_EQ(store.header.operators, "DL1ABC/P");
+    EXPECT_EQ(store.header.claimed, "55");
+    EXPECT_EQ(store.header.soapbox, "one\r\nSOAPBOX: two\r\nSOAPBOX: three");
+    EXPECT_EQ(store.header.address, "Main St 1\r\nADDRESS: Apt 2");
     EXPECT_TRUE(store.qsoLines.empty());
 
     EXPECT_EQ(kSettings.Read("Operators"), "DL1ABC/P");
@@ -119,6 +119,41 @@ TEST(CabrilloHeaderForm, ConfirmationSavesTheKeysAndPreparesTheStore) {
     const std::string before = ReadFileBytes("Plugins/ZOVA-RTTY.ini");
     ASSERT_TRUE(store.EditCabrilloHeader("DL1ABC/P", kSettings));
     EXPECT_EQ(ReadFileBytes("Plugins/ZOVA-RTTY.ini"), before);
+}
+
+// Where no form can be shown, the answers written for it change what is
+// prepared: given ones (an empty one too) replace, absent ones keep.
+TEST(CabrilloHeaderForm, AnswersInTheSettingsFileStandInForTheForm) {
+    ScopedWorkDir dir;
+    const std::string soapbox = "first line<CR><LF>" + std::string(200, 's');
+    WriteFileBytes("Plugins/ZOVA-RTTY.ini",
+                   "[Settings]\r\nName=Hans\r\nClub=Old Club\r\nOperators=DL1ZZ\r\n"
+                   "[Cabrillo form]\r\nCATEGORY-POWER=LOW\r\nCATEGORY-BAND=40M\r\nCALLSIGN=DL1ABC/P\r\n"
+                   "OPERATORS=DL1ABC DL2XYZ\r\nCLUB=\r\nE-MAIL=dl1abc@example.org\r\nSOAPBOX=" + soapbox + "\r\n");
+    CabrilloFormValues values = PrepareHeaderForm("DL1ABC", kSettings);
+    TakeFormAnswers(values, kSettings);
+    EXPECT_EQ(values.categoryPower, "LOW");
+    EXPECT_EQ(values.categoryBand, "40M");
+    EXPECT_EQ(values.categoryOperator, "SINGLE-OP");  // not answered: as prepared
+    EXPECT_EQ(values.callsign, "DL1ABC/P");
+    EXPECT_EQ(values.operators, "DL1ABC DL2XYZ");
+    EXPECT_EQ(values.club, "");
+    EXPECT_EQ(values.name, "Hans");
+    EXPECT_EQ(values.email, "dl1abc@example.org");
+    EXPECT_EQ(values.soapbox, "first line\r\n" + std::string(200, 's'));  // longer than a setting
+
+#ifndef _WIN32
+    // The plug-in's own path: the confirmed form carries the answers into the store.
+    CCabrilloLog store;
+    ASSERT_TRUE(store.EditCabrilloHeader("DL1ABC", kSettings));
+    EXPECT_EQ(store.header.categoryPower, "LOW");
+    EXPECT_EQ(store.fileBase, "DL1ABC");  // the host's call names the file
+    const std::string text = store.FileText(1, "2.19");
+    EXPECT_NE(text.find("\r\nCATEGORY-POWER: LOW\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nCALLSIGN: DL1ABC/P\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nSOAPBOX: first line\r\nSOAPBOX: ss"), std::string::npos) << text;
+    EXPECT_EQ(kSettings.Read("Operators"), "DL1ABC DL2XYZ");  // saved as a confirmed form saves
+#endif
 }
 
 TEST(CabrilloHeaderForm, ComboListsAreInTheirOrder) {

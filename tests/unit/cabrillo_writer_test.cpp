@@ -12,15 +12,15 @@ const COleDateTime kTime = COleDateTime::FromParts(2021, 3, 6, 9, 5, 0);
 
 CCabrilloLog StoreFor(const std::string& call) {
     CCabrilloLog store;
-    store.callsign = call;
+    store.header.callsign = call;
     store.fileBase = CabrilloFileBase(call);
-    store.location = "DX";
-    store.categoryOperator = "SINGLE-OP";
-    store.categoryAssisted = "NON-ASSISTED";
-    store.categoryBand = "ALL";
-    store.categoryMode = "RTTY";
-    store.categoryPower = "HIGH";
-    store.categoryTransmitter = "ONE";
+    store.header.location = "DX";
+    store.header.categoryOperator = "SINGLE-OP";
+    store.header.categoryAssisted = "NON-ASSISTED";
+    store.header.categoryBand = "ALL";
+    store.header.categoryMode = "RTTY";
+    store.header.categoryPower = "HIGH";
+    store.header.categoryTransmitter = "ONE";
     return store;
 }
 
@@ -83,10 +83,10 @@ TEST(CabrilloQsoLine, DatesThatAreNotValidAndControlCharacters) {
 
 TEST(CabrilloFile, HeaderLinesInOrderAndTransmitterOnlyForMultiOp) {
     CCabrilloLog store = StoreFor("DL1ABC");
-    store.club = "";
-    store.name = "Hans";
-    store.categoryOperator = "MULTI-OP";
-    store.categoryTransmitter = "TWO";
+    store.header.club = "";
+    store.header.name = "Hans";
+    store.header.categoryOperator = "MULTI-OP";
+    store.header.categoryTransmitter = "TWO";
     store.AddQsoLine("K1ABC", 14085, "RY", kTime, "599", "0042", "599", "0017");
     const std::string text = store.FileText(7, "2.19");
     EXPECT_EQ(text,
@@ -99,7 +99,7 @@ TEST(CabrilloFile, HeaderLinesInOrderAndTransmitterOnlyForMultiOp) {
               "QSO: 14085 RY 2021-03-06 0905 DL1ABC        599 0042   K1ABC         599 0017\r\n"
               "END-OF-LOG:\r\n");
     for (const char* category : {"multi-op", "SINGLE-OP", "CHECKLOG", "MULTI-OP "}) {
-        store.categoryOperator = category;
+        store.header.categoryOperator = category;
         EXPECT_EQ(store.FileText(7, "2.19").find("CATEGORY-TRANSMITTER"), std::string::npos)
             << category;
     }
@@ -107,11 +107,11 @@ TEST(CabrilloFile, HeaderLinesInOrderAndTransmitterOnlyForMultiOp) {
 
 TEST(CabrilloFile, ContinuationLinesAreTheOnlyLineBreaks) {
     CCabrilloLog store = StoreFor("DL1ABC");
-    store.soapbox = "line one\r\nline two\r\n";
-    store.address = "Main St 1<CR><LF>Apt 2";
+    store.header.soapbox = "line one\r\nline two\r\n";
+    store.header.address = "Main St 1<CR><LF>Apt 2";
     store.PrepareForOutput();
-    store.name = "Evil\r\nCLAIMED-SCORE: 999999";
-    store.email = "a@b\tc";
+    store.header.name = "Evil\r\nCLAIMED-SCORE: 999999";
+    store.header.email = "a@b\tc";
     const std::string text = store.FileText(0, "");
     EXPECT_NE(text.find("\r\nSOAPBOX: line one\r\nSOAPBOX: line two\r\nSOAPBOX: \r\nEND-OF-LOG:"),
               std::string::npos)
@@ -131,7 +131,7 @@ TEST(CabrilloFile, ContinuationLinesAreTheOnlyLineBreaks) {
         }
     }
     // A raw line break put into the prepared soapbox is a blank, not a line.
-    store.soapbox = "a\nb\r\nSOAPBOX: c";
+    store.header.soapbox = "a\nb\r\nSOAPBOX: c";
     EXPECT_NE(store.FileText(0, "").find("\r\nSOAPBOX: a b\r\nSOAPBOX: c\r\n"), std::string::npos);
 }
 

@@ -42,7 +42,7 @@ TEST(HeaderFormDialog, CombosSelectTheFirstItemBeginningWithTheValue) {
             PressButton(form, IDOK);
             EXPECT_TRUE(WaitUntilGone(form));
         });
-        confirmed = RunHeaderForm(values);
+        confirmed = RunHeaderForm(values, {});
     }
     ASSERT_TRUE(confirmed);
     ASSERT_EQ(seen.size(), 8u);
@@ -81,7 +81,7 @@ TEST(HeaderFormDialog, CancelLeavesTheValuesAsTheyWere) {
             PressButton(form, IDCANCEL);
             EXPECT_TRUE(WaitUntilGone(form));
         });
-        confirmed = RunHeaderForm(values);
+        confirmed = RunHeaderForm(values, {});
     }
     EXPECT_FALSE(confirmed);
     EXPECT_EQ(values.name, "Hans");

@@ -9,7 +9,7 @@ shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-"$@" "Z:$examples/sample.adi" >summary.txt 2>stderr.txt || { cat stderr.txt; exit 1; }
+"$@" --dir . "Z:$examples/sample.adi" >summary.txt 2>stderr.txt || { cat stderr.txt; exit 1; }
 if ! cmp summary.txt "$examples/sample-summary.txt"; then
     od -c summary.txt | head -20
     exit 1

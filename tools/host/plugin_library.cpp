@@ -1,36 +1,12 @@
 #include "plugin_library.h"
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
+#include "dynamic_library.h"
 
 namespace {
 
-#if defined(_WIN32)
-void* OpenLibrary(const std::string& path, std::string& error) {
-    HMODULE module = LoadLibraryA(path.c_str());
-    if (!module) error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
-    return reinterpret_cast<void*>(module);
-}
-void* Resolve(void* handle, const char* name) {
-    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
-}
-void CloseLibrary(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
-#else
-void* OpenLibrary(const std::string& path, std::string& error) {
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) error = dlerror();
-    return handle;
-}
-void* Resolve(void* handle, const char* name) { return dlsym(handle, name); }
-void CloseLibrary(void* handle) { dlclose(handle); }
-#endif
-
 template <typename Fn>
 void Bind(void* handle, Fn& target, const char* name) {
-    void* symbol = Resolve(handle, name);
+    void* symbol = host::ResolveSymbol(handle, name);
     if (!symbol) throw std::runtime_error(std::string("the plug-in has no export ") + name);
     target = reinterpret_cast<Fn>(symbol);
 }
@@ -39,7 +15,7 @@ void Bind(void* handle, Fn& target, const char* name) {
 
 PluginLibrary::PluginLibrary(const std::string& path) {
     std::string error;
-    handle_ = OpenLibrary(path, error);
+    handle_ = host::OpenLibrary(path, error);
     if (!handle_) throw std::runtime_error(error.empty() ? "cannot load " + path : error);
     try {
         Bind(handle_, setVersion, "setVersion");
@@ -54,23 +30,20 @@ PluginLibrary::PluginLibrary(const std::string& path) {
         Bind(handle_, GetResult0, "GetResult0");
         Bind(handle_, SetupSet0, "SetupSet0");
     } catch (...) {
-        CloseLibrary(handle_);
+        host::CloseLibrary(handle_);
         throw;
     }
 }
 
 PluginLibrary::~PluginLibrary() {
-    if (handle_) CloseLibrary(handle_);
+    if (handle_) host::CloseLibrary(handle_);
 }
 
-void* PluginLibrary::Symbol(const char* name) const { return Resolve(handle_, name); }
+void* PluginLibrary::Symbol(const char* name) const { return host::ResolveSymbol(handle_, name); }
 
 std::string DefaultPluginPath(const std::string& programPath) {
     const size_t slash = programPath.find_last_of("/\\");
     const std::string folder = slash == std::string::npos ? std::string() : programPath.substr(0, slash + 1);
-#if defined(_WIN32)
-    return folder + "Stats.dll";
-#else
-    return (folder.empty() ? std::string("./") : folder) + "libStats.so";
-#endif
+    // Without a folder: the current one, not the system's library search.
+    return (folder.empty() ? std::string("./") : folder) + host::PluginFileName();
 }

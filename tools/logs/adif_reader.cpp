@@ -22,14 +22,6 @@ private:
     size_t line_ = 1;
 };
 
-// A tag's text for a message: at most 40 characters, non-printable bytes as '?'.
-std::string Shown(std::string_view tag) {
-    std::string out;
-    for (char c : tag.substr(0, 40)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
-    if (tag.size() > 40) out += "...";
-    return out;
-}
-
 size_t FindNoCase(std::string_view text, std::string_view needle, size_t from = 0) {
     if (needle.size() > text.size()) return std::string_view::npos;
     for (size_t i = from; i + needle.size() <= text.size(); ++i) {
@@ -76,6 +68,18 @@ bool AllDigits(const std::string& text) {
     return true;
 }
 
+// The exchange from its string field, else from the numeric SRX/STX field. A
+// logger writes serial 7 as "7" there, but the contest's exchange has four
+// digits: "0007".
+std::string Exchange(const Fields& fields, const char* stringField, const char* numberField) {
+    if (const std::string* value = Find(fields, stringField); value && !Trim(*value).empty())
+        return Trim(*value);
+    std::string number;
+    if (const std::string* value = Find(fields, numberField)) number = Trim(*value);
+    if (AllDigits(number) && number.size() < 4) number.insert(0, 4 - number.size(), '0');
+    return number;
+}
+
 LogQso ToQso(const Record& record) {
     const Fields& f = record.fields;
     LogQso qso;
@@ -118,15 +122,17 @@ LogQso ToQso(const Record& record) {
     qso.mode = Upper(FirstOf(f, "MODE", "MODE"));
     qso.rstSent = FirstOf(f, "RST_SENT", "RST_SENT");
     qso.rstReceived = FirstOf(f, "RST_RCVD", "RST_RCVD");
-    qso.exchSent = FirstOf(f, "STX_STRING", "STX");
-    qso.exchReceived = FirstOf(f, "SRX_STRING", "SRX");
+    qso.exchSent = Exchange(f, "STX_STRING", "STX");
+    qso.exchReceived = Exchange(f, "SRX_STRING", "SRX");
     qso.ownCall = Upper(FirstOf(f, "STATION_CALLSIGN", "OPERATOR"));
     return qso;
 }
 
 }  // namespace
 
-ParsedLog ReadAdif(std::string_view text) {
+ParsedLog ReadAdif(std::string_view text) { return ReadAdif(text, BadRecords::stop); }
+
+ParsedLog ReadAdif(std::string_view text, BadRecords bad) {
     ParsedLog log;
     log.format = LogFormat::adif;
     LineCounter lines(text);
@@ -138,61 +144,82 @@ ParsedLog ReadAdif(std::string_view text) {
 
     Record current;
     size_t records = 0;
+    // A malformed record is noted and the reading goes on after its <EOR>.
+    const auto skip = [&](const LogError& error, size_t from) {
+        if (bad == BadRecords::stop) throw error;
+        log.skipped.push_back(error.what());
+        const size_t eor = FindNoCase(text, "<eor>", from);
+        pos = eor == std::string_view::npos ? text.size() : eor + 5;
+        current = Record{};
+        ++records;
+    };
     while (true) {
         const size_t open = text.find('<', pos);
         if (open == std::string_view::npos) break;
-        if (current.fields.empty() && current.number == 0) {
-            current.number = records + 1;
-            current.line = lines.LineAt(open);
-        }
-        // Name up to ':' or '>'.
-        size_t i = open + 1;
-        while (i < text.size() && text[i] != ':' && text[i] != '>' && text[i] != '<') ++i;
-        if (i >= text.size() || text[i] == '<')
-            throw LogError(Where(current) + ": tag '" + Shown(text.substr(open, i - open)) +
-                           "' at line " + std::to_string(lines.LineAt(open)) + " is not closed");
-        const std::string name = Upper(Trim(text.substr(open + 1, i - open - 1)));
-        if (text[i] == '>') {
-            pos = i + 1;
-            if (name == "EOR") {
-                if (!current.fields.empty()) {
-                    log.qsos.push_back(ToQso(current));
-                    ++records;
-                }
-                current = Record{};
-            } else if (name == "EOH") {
-                current = Record{};  // a second header end: what came before was header too
-            } else {
-                throw LogError(Where(current) + ": malformed field length in '" +
-                               Shown(text.substr(open, i + 1 - open)) + "' (no length)");
+        try {
+            if (current.fields.empty() && current.number == 0) {
+                current.number = records + 1;
+                current.line = lines.LineAt(open);
             }
-            continue;
+            // Name up to ':' or '>'.
+            size_t i = open + 1;
+            while (i < text.size() && text[i] != ':' && text[i] != '>' && text[i] != '<') ++i;
+            if (i >= text.size() || text[i] == '<')
+                throw LogError(Where(current) + ": tag '" + Shown(text.substr(open, i - open)) +
+                               "' at line " + std::to_string(lines.LineAt(open)) + " is not closed");
+            const std::string name = Upper(Trim(text.substr(open + 1, i - open - 1)));
+            if (text[i] == '>') {
+                pos = i + 1;
+                if (name == "EOR") {
+                    if (!current.fields.empty()) {
+                        try {
+                            log.qsos.push_back(ToQso(current));
+                        } catch (const LogError& error) {
+                            if (bad == BadRecords::stop) throw;
+                            log.skipped.push_back(error.what());
+                        }
+                        ++records;
+                    }
+                    current = Record{};
+                } else if (name == "EOH") {
+                    current = Record{};  // a second header end: what came before was header too
+                } else {
+                    throw LogError(Where(current) + ": malformed field length in '" +
+                                   Shown(text.substr(open, i + 1 - open)) + "' (no length)");
+                }
+                continue;
+            }
+            // The specifier ends at '>': LENGTH, then an optional ":TYPE".
+            size_t close = i + 1;
+            while (close < text.size() && text[close] != '>' && text[close] != '<') ++close;
+            if (close >= text.size() || text[close] != '>')
+                throw LogError(Where(current) + ": tag '" + Shown(text.substr(open, close - open)) +
+                               "' at line " + std::to_string(lines.LineAt(open)) + " is not closed");
+            size_t j = i + 1;
+            unsigned long long length = 0;
+            bool overflow = false;
+            while (j < close && text[j] >= '0' && text[j] <= '9') {
+                length = length * 10 + unsigned(text[j] - '0');
+                if (length > text.size()) overflow = true;
+                ++j;
+            }
+            if (j == i + 1 || (j != close && text[j] != ':') || name.empty())
+                throw LogError(Where(current) + ": malformed field length in '" +
+                               Shown(text.substr(open, close + 1 - open)) + "'");
+            const size_t valueStart = close + 1;
+            if (overflow || length > text.size() - valueStart)
+                throw LogError(Where(current) + ": field '" + Shown(text.substr(open, valueStart - open)) +
+                               "' runs past the end of the file");
+            current.fields[name] = std::string(text.substr(valueStart, size_t(length)));
+            pos = valueStart + size_t(length);
+        } catch (const LogError& error) {
+            skip(error, open + 1);
         }
-        // The specifier ends at '>': LENGTH, then an optional ":TYPE".
-        size_t close = i + 1;
-        while (close < text.size() && text[close] != '>' && text[close] != '<') ++close;
-        if (close >= text.size() || text[close] != '>')
-            throw LogError(Where(current) + ": tag '" + Shown(text.substr(open, close - open)) +
-                           "' at line " + std::to_string(lines.LineAt(open)) + " is not closed");
-        size_t j = i + 1;
-        unsigned long long length = 0;
-        bool overflow = false;
-        while (j < close && text[j] >= '0' && text[j] <= '9') {
-            length = length * 10 + unsigned(text[j] - '0');
-            if (length > text.size()) overflow = true;
-            ++j;
-        }
-        if (j == i + 1 || (j != close && text[j] != ':') || name.empty())
-            throw LogError(Where(current) + ": malformed field length in '" +
-                           Shown(text.substr(open, close + 1 - open)) + "'");
-        const size_t valueStart = close + 1;
-        if (overflow || length > text.size() - valueStart)
-            throw LogError(Where(current) + ": field '" + Shown(text.substr(open, valueStart - open)) +
-                           "' runs past the end of the file");
-        current.fields[name] = std::string(text.substr(valueStart, size_t(length)));
-        pos = valueStart + size_t(length);
     }
-    if (!current.fields.empty())
-        throw LogError(Where(current) + " has no <EOR>: the file ends inside it");
+    if (!current.fields.empty()) {
+        const LogError error(Where(current) + " has no <EOR>: the file ends inside it");
+        if (bad == BadRecords::stop) throw error;
+        log.skipped.push_back(error.what());
+    }
     return log;
 }

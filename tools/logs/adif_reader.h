@@ -10,3 +10,6 @@
 // a record without <EOR>, or a QSO date/time/frequency that cannot be read.
 // A pure function of the text: safe on any bytes.
 ParsedLog ReadAdif(std::string_view text);
+// The same; with BadRecords::skip a malformed record is left out (from its
+// error to its <EOR>) and noted in ParsedLog::skipped instead.
+ParsedLog ReadAdif(std::string_view text, BadRecords bad);

@@ -61,3 +61,32 @@ std::optional<unsigned> ParseMegahertz(std::string_view text) {
     if (!digits || i != value.size() || hz > 0xFFFFFFFFULL) return std::nullopt;
     return unsigned(hz);
 }
+
+std::optional<unsigned> BandLowerEdgeHz(std::string_view band) {
+    const std::string name = NormalizeBand(band);
+    for (const BandEdge& edge : kBands)
+        if (name == edge.band && edge.lowHz <= 0xFFFFFFFFULL) return unsigned(edge.lowHz);
+    return std::nullopt;
+}
+
+size_t UseBandEdgeForMissingFrequencies(std::vector<LogQso>& qsos) {
+    size_t filled = 0;
+    for (LogQso& qso : qsos) {
+        if (qso.freqHz != 0 || qso.band.empty()) continue;
+        if (const auto edge = BandLowerEdgeHz(qso.band)) {
+            qso.freqHz = *edge;
+            qso.freqFromBand = true;
+            ++filled;
+        }
+    }
+    return filled;
+}
+
+std::vector<const LogQso*> FrequenciesOutsideTheirBand(const std::vector<LogQso>& qsos) {
+    std::vector<const LogQso*> outside;
+    for (const LogQso& qso : qsos)
+        if (qso.freqHz != 0 && !qso.band.empty() && !qso.freqFromBand &&
+            BandFromFrequency(qso.freqHz) != NormalizeBand(qso.band))
+            outside.push_back(&qso);
+    return outside;
+}

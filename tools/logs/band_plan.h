@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+struct LogQso;
 
 // The band of a frequency in Hz by the ADIF band table, "" outside every band.
 std::string BandFromFrequency(unsigned long long hz);
@@ -15,3 +18,15 @@ std::string NormalizeBand(std::string_view band);
 // rounding); nothing when the text is not a plain decimal number or does not
 // fit an unsigned 32-bit count of Hz.
 std::optional<unsigned> ParseMegahertz(std::string_view text);
+
+// The lower edge in Hz of a band in the host's spelling ("20m" -> 14000000),
+// nothing for a band outside the table or above what 32 bits of Hz hold.
+std::optional<unsigned> BandLowerEdgeHz(std::string_view band);
+
+// QSOs with a band but no frequency get the band's lower edge, as Cabrillo
+// logs write them (14000 kHz for 20m), marked freqFromBand. Returns how many.
+size_t UseBandEdgeForMissingFrequencies(std::vector<LogQso>& qsos);
+
+// The QSOs whose frequency lies outside the band they name (the band decides
+// what the plug-in scores; the frequency is what the Cabrillo file shows).
+std::vector<const LogQso*> FrequenciesOutsideTheirBand(const std::vector<LogQso>& qsos);

@@ -1,5 +1,6 @@
 #include "cabrillo_reader.h"
 
+#include <optional>
 #include <vector>
 
 #include "band_plan.h"
@@ -48,23 +49,83 @@ std::string HostMode(std::string_view mode) {
     return upper;
 }
 
-std::string Shown(std::string_view text) {
-    std::string out;
-    for (char c : text.substr(0, 30)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
-    return out;
-}
-
 bool StartsWithNoCase(std::string_view line, std::string_view prefix) {
     return line.size() >= prefix.size() && Upper(line.substr(0, prefix.size())) == prefix;
 }
 
+// A QSO line's QSO, or a LogError saying which field does not parse.
+LogQso ReadQsoLine(std::string_view line, size_t lineNumber) {
+    const std::string where = "line " + std::to_string(lineNumber);
+    const auto fail = [&](const std::string& why) -> LogError {
+        return LogError(where + ": QSO line does not parse: " + why);
+    };
+    const std::vector<std::string_view> t = Tokens(line.substr(4));
+    if (t.size() != 10 && t.size() != 11)
+        throw fail("expected frequency, mode, date, time, own call, RST sent, exchange sent, "
+                   "call, RST received, exchange received (and an optional transmitter), found " +
+                   std::to_string(t.size()) + " fields");
+
+    LogQso qso;
+    qso.line = lineNumber;
+
+    const std::string_view freq = t[0];
+    bool named = false;
+    for (const BandName& vhf : kVhfBands)
+        if (Upper(freq) == vhf.token) {
+            qso.band = vhf.band;
+            named = true;
+        }
+    if (!named) {
+        if (freq.empty() || freq.size() > 7 || !Digits(freq, freq.size()))
+            throw fail("frequency '" + Shown(freq) + "' is not in kHz");
+        qso.freqHz = unsigned(Number(freq)) * 1000u;
+        qso.band = BandFromFrequency(qso.freqHz);
+    }
+    qso.mode = HostMode(t[1]);
+
+    const std::string_view date = t[2], time = t[3];
+    if (date.size() != 10 || !Digits(date.substr(0, 4), 4) || date[4] != '-' ||
+        !Digits(date.substr(5, 2), 2) || date[7] != '-' || !Digits(date.substr(8, 2), 2))
+        throw fail("date '" + Shown(date) + "' is not yyyy-mm-dd");
+    if (!Digits(time, 4)) throw fail("time '" + Shown(time) + "' is not hhmm");
+    qso.year = Number(date.substr(0, 4));
+    qso.month = Number(date.substr(5, 2));
+    qso.day = Number(date.substr(8, 2));
+    qso.hour = Number(time.substr(0, 2));
+    qso.minute = Number(time.substr(2, 2));
+    if (!IsValidDateTime(qso.year, qso.month, qso.day, qso.hour, qso.minute, 0))
+        throw fail(std::string(date) + " " + std::string(time) + " is not a valid date and time");
+
+    qso.ownCall = Upper(t[4]);
+    qso.rstSent = std::string(t[5]);
+    qso.exchSent = std::string(t[6]);
+    qso.call = Upper(t[7]);
+    qso.rstReceived = std::string(t[8]);
+    qso.exchReceived = std::string(t[9]);
+    return qso;
+}
+
+// CLAIMED-SCORE: a whole number; blanks and digit-group separators allowed.
+std::optional<long long> ClaimedScore(std::string_view value) {
+    std::string digits;
+    for (char c : Trim(value)) {
+        if (c >= '0' && c <= '9') digits += c;
+        else if (c != ',' && c != '.' && c != ' ' && c != '\'') return std::nullopt;
+    }
+    if (digits.empty() || digits.size() > 15) return std::nullopt;
+    return std::stoll(digits);
+}
+
 }  // namespace
 
-ParsedLog ReadCabrillo(std::string_view text) {
+ParsedLog ReadCabrillo(std::string_view text) { return ReadCabrillo(text, BadRecords::stop); }
+
+ParsedLog ReadCabrillo(std::string_view text, BadRecords bad) {
     ParsedLog log;
     log.format = LogFormat::cabrillo;
     std::string firstOwnCall;
     size_t lineNumber = 0;
+    size_t qsoLines = 0;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
@@ -80,58 +141,22 @@ ParsedLog ReadCabrillo(std::string_view text) {
             log.ownCall = Upper(Trim(line.substr(9)));
             continue;
         }
+        if (StartsWithNoCase(line, "CLAIMED-SCORE:")) {
+            log.claimedScore = ClaimedScore(line.substr(14));
+            continue;
+        }
         if (!StartsWithNoCase(line, "QSO:")) continue;
 
-        const std::string where = "line " + std::to_string(lineNumber);
-        const auto fail = [&](const std::string& why) -> LogError {
-            return LogError(where + ": QSO line does not parse: " + why);
-        };
-        const std::vector<std::string_view> t = Tokens(line.substr(4));
-        if (t.size() != 10 && t.size() != 11)
-            throw fail("expected frequency, mode, date, time, own call, RST sent, exchange sent, "
-                       "call, RST received, exchange received (and an optional transmitter), found " +
-                       std::to_string(t.size()) + " fields");
-
-        LogQso qso;
-        qso.record = log.qsos.size() + 1;
-        qso.line = lineNumber;
-
-        const std::string_view freq = t[0];
-        bool named = false;
-        for (const BandName& vhf : kVhfBands)
-            if (Upper(freq) == vhf.token) {
-                qso.band = vhf.band;
-                named = true;
-            }
-        if (!named) {
-            if (freq.empty() || freq.size() > 7 || !Digits(freq, freq.size()))
-                throw fail("frequency '" + Shown(freq) + "' is not in kHz");
-            qso.freqHz = unsigned(Number(freq)) * 1000u;
-            qso.band = BandFromFrequency(qso.freqHz);
+        ++qsoLines;
+        try {
+            LogQso qso = ReadQsoLine(line, lineNumber);
+            qso.record = qsoLines;
+            if (firstOwnCall.empty()) firstOwnCall = qso.ownCall;
+            log.qsos.push_back(std::move(qso));
+        } catch (const LogError& error) {
+            if (bad == BadRecords::stop) throw;
+            log.skipped.push_back(error.what());
         }
-        qso.mode = HostMode(t[1]);
-
-        const std::string_view date = t[2], time = t[3];
-        if (date.size() != 10 || !Digits(date.substr(0, 4), 4) || date[4] != '-' ||
-            !Digits(date.substr(5, 2), 2) || date[7] != '-' || !Digits(date.substr(8, 2), 2))
-            throw fail("date '" + Shown(date) + "' is not yyyy-mm-dd");
-        if (!Digits(time, 4)) throw fail("time '" + Shown(time) + "' is not hhmm");
-        qso.year = Number(date.substr(0, 4));
-        qso.month = Number(date.substr(5, 2));
-        qso.day = Number(date.substr(8, 2));
-        qso.hour = Number(time.substr(0, 2));
-        qso.minute = Number(time.substr(2, 2));
-        if (!IsValidDateTime(qso.year, qso.month, qso.day, qso.hour, qso.minute, 0))
-            throw fail(std::string(date) + " " + std::string(time) + " is not a valid date and time");
-
-        qso.ownCall = Upper(t[4]);
-        qso.rstSent = std::string(t[5]);
-        qso.exchSent = std::string(t[6]);
-        qso.call = Upper(t[7]);
-        qso.rstReceived = std::string(t[8]);
-        qso.exchReceived = std::string(t[9]);
-        if (firstOwnCall.empty()) firstOwnCall = qso.ownCall;
-        log.qsos.push_back(std::move(qso));
     }
     if (log.ownCall.empty()) log.ownCall = firstOwnCall;
     return log;

@@ -10,3 +10,7 @@
 // LogError naming the line for a QSO line that does not parse. Mode RY is the
 // host's RTTY, PH its SSB. A pure function of the text: safe on any bytes.
 ParsedLog ReadCabrillo(std::string_view text);
+// The same; with BadRecords::skip a QSO line that does not parse is left out
+// and noted in ParsedLog::skipped instead. The CLAIMED-SCORE: header is kept
+// in ParsedLog::claimedScore either way.
+ParsedLog ReadCabrillo(std::string_view text, BadRecords bad);

@@ -3,6 +3,7 @@
 // every QSO in log order, GetResult0.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "host_calls.h"
 #include "log_qso.h"
@@ -17,12 +18,23 @@ struct FeedPlan {
     COleDateTime end;
     // Called after each AddData0 with the QSOs fed so far and the total.
     std::function<void(size_t, size_t)> progress;
+    // The plug-in's journal of rejected and duplicate QSOs (its path as seen
+    // from here): when given, each line it gains is tied to the QSO whose
+    // AddData0 wrote it (FeedResult::journal).
+    std::string journalFile;
+};
+
+// A journal line and the QSO (index into ParsedLog::qsos) that wrote it.
+struct JournalNote {
+    size_t qso = 0;
+    std::string line;  // without its line end
 };
 
 struct FeedResult {
     std::string summary;  // GetResult0's text, as returned
     size_t stored = 0;    // QSOs AddData0 stored (counted or duplicate)
     size_t rejected = 0;
+    std::vector<JournalNote> journal;  // with FeedPlan::journalFile, in log order
 };
 
 // The host's QSO arguments for a log record.
@@ -30,5 +42,11 @@ HostQso ToHostQso(const LogQso& qso, const std::string& ownCall);
 
 // The contest period the host would pass: the first and the last QSO date of the log.
 void LogPeriod(const ParsedLog& log, COleDateTime& start, COleDateTime& end);
+
+// Leaves out the QSOs dated before the first or after the last day of the
+// contest period (whole days: first day 00:00 to last day 23:59:59, in the
+// log's own time, which is UTC). Returns how many were left out.
+size_t KeepQsosInPeriod(std::vector<LogQso>& qsos, const COleDateTime& firstDay,
+                        const COleDateTime& lastDay);
 
 FeedResult FeedLog(const PluginLibrary& plugin, const ParsedLog& log, const FeedPlan& plan);

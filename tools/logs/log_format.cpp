@@ -25,8 +25,15 @@ bool LineStartsWithNoCase(std::string_view line, std::string_view upperPrefix) {
 
 }  // namespace
 
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    return text;
+}
+
 std::optional<LogFormat> DetectLogFormat(std::string_view text) {
-    // The first line with anything on it.
+    text = WithoutByteOrderMark(text);
+    // The first line with anything on it decides when it is a Cabrillo line:
+    // a soapbox further down may well quote an ADIF tag.
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
@@ -34,7 +41,8 @@ std::optional<LogFormat> DetectLogFormat(std::string_view text) {
         const std::string line = Trim(text.substr(pos, end - pos));
         pos = end + 1;
         if (line.empty()) continue;
-        if (LineStartsWithNoCase(line, "START-OF-LOG:")) return LogFormat::cabrillo;
+        if (LineStartsWithNoCase(line, "START-OF-LOG:") || LineStartsWithNoCase(line, "QSO:"))
+            return LogFormat::cabrillo;
         break;
     }
     if (ContainsNoCase(text, "<eoh>") || ContainsNoCase(text, "<eor>") ||
@@ -50,13 +58,17 @@ std::optional<LogFormat> DetectLogFormat(std::string_view text) {
     return std::nullopt;
 }
 
-ParsedLog ReadLog(std::string_view text) {
+ParsedLog ReadLog(std::string_view text) { return ReadLog(text, BadRecords::stop); }
+
+ParsedLog ReadLog(std::string_view text, BadRecords bad) {
+    text = WithoutByteOrderMark(text);
+    if (Trim(text).empty()) throw LogError(text.empty() ? "the file is empty" : "the file holds only blank lines");
     const std::optional<LogFormat> format = DetectLogFormat(text);
     if (!format) throw LogError("neither an ADIF nor a Cabrillo log (no ADIF tags, no QSO: lines)");
-    ParsedLog log = *format == LogFormat::adif ? ReadAdif(text) : ReadCabrillo(text);
+    ParsedLog log = *format == LogFormat::adif ? ReadAdif(text, bad) : ReadCabrillo(text, bad);
     if (log.qsos.empty())
         throw LogError(std::string("the ") + (*format == LogFormat::adif ? "ADIF" : "Cabrillo") +
-                       " log holds no QSO");
+                       " log holds no QSO" + (log.skipped.empty() ? "" : " that could be read"));
     if (log.ownCall.empty())
         for (const LogQso& qso : log.qsos)
             if (!qso.ownCall.empty()) {

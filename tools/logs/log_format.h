@@ -6,12 +6,18 @@
 
 #include "log_qso.h"
 
-// Cabrillo when the first non-blank line is START-OF-LOG:, ADIF when the text
-// holds an <EOH>, <EOR> or <CALL: tag, else Cabrillo when a line begins with
-// QSO:; nothing when it is neither.
+// Cabrillo when the first non-blank line (after a UTF-8 byte order mark) is
+// START-OF-LOG: or QSO:, ADIF when the text holds an <EOH>, <EOR> or <CALL:
+// tag, else Cabrillo when a line begins with QSO:; nothing when it is neither.
 std::optional<LogFormat> DetectLogFormat(std::string_view text);
+
+// The text after a UTF-8 byte order mark, if it has one.
+std::string_view WithoutByteOrderMark(std::string_view text);
 
 // Detects the format and reads the log. Throws LogError for a text that is no
 // log, for the readers' errors, and for a log without a single QSO. The own
 // call defaults to the first record naming one.
 ParsedLog ReadLog(std::string_view text);
+// The same, with a choice for malformed records (see BadRecords): skipped ones
+// are noted in ParsedLog::skipped. An empty (or blank) text is an error of its own.
+ParsedLog ReadLog(std::string_view text, BadRecords bad);

@@ -2,8 +2,10 @@
 // One QSO as read from a log file, in the texts the host would pass to the
 // plug-in, and the error every reader throws for input it cannot read.
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct LogQso {
@@ -18,6 +20,7 @@ struct LogQso {
     std::string exchReceived;
     std::string ownCall;  // the record's own station, when the log names one
     unsigned freqHz = 0;
+    bool freqFromBand = false;  // the log gave a band only; freqHz is the band's lower edge
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 
@@ -27,7 +30,13 @@ struct ParsedLog {
     LogFormat format = LogFormat::adif;
     std::string ownCall;  // from the log's header or its first record naming one
     std::vector<LogQso> qsos;
+    std::optional<long long> claimedScore;  // a Cabrillo log's CLAIMED-SCORE: header
+    std::vector<std::string> skipped;       // why each malformed record was skipped (BadRecords::skip)
 };
+
+// What a reader does with a malformed record: stop with a LogError, or leave
+// the record out and note why in ParsedLog::skipped.
+enum class BadRecords { stop, skip };
 
 // What a reader reports: where (record/line) and what is wrong. The caller
 // puts the file name in front.
@@ -39,6 +48,11 @@ public:
 // The texts the host passes as empty for this log: "" when none is empty,
 // else e.g. "2 QSOs lack fields passed as empty text (band 1, exchange received 1)".
 std::string DescribeEmptyFields(const std::vector<LogQso>& qsos);
+
+// A text for a message: at most `limit` characters (then "..."), bytes that
+// are not printable ASCII as '?'. A value from a file or the command line may
+// be a megabyte long or binary.
+std::string Shown(std::string_view text, size_t limit = 40);
 
 // Whitespace trimmed at both ends; ASCII upper/lower case of a text.
 std::string Trim(std::string_view text);

@@ -1,138 +1,55 @@
 // zova-score: scores an ADIF or Cabrillo log with the contest plug-in itself.
 // It stands in for the host program: it loads the plug-in library by path and
 // calls ResetStats0, AddData0 for every QSO and GetResult0 with the host's
-// argument lists, so the summary it prints is the plug-in's own.
+// argument lists, so the summary it prints is the plug-in's own. A run reads
+// and checks the log, feeds it to the plug-in in a working folder of its own,
+// and reports.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
+#include "band_plan.h"
+#include "cabrillo/cabrillo_log.h"
+#include "cabrillo/header_form.h"
 #include "cty_prefix.h"
 #include "feeding.h"
 #include "log_format.h"
+#include "options.h"
+#include "plugin_summary.h"
+#include "report.h"
 #include "tool_platform.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
+#include "working_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int kScored = 0;
+constexpr int kFailure = 1;   // the plug-in, its working folder or an output file failed us
 constexpr int kBadInput = 2;  // bad log, bad option
-constexpr int kFailure = 1;   // the plug-in or an output file failed us
+constexpr int kSkipped = 3;   // scored, but --skip-bad left records out
 
 const char kDefaultCty[] = "/usr/share/hamradio-files/cty.dat";
 
-const char kHelp[] = R"(Usage: zova-score [options] [LOG]
-
-Scores a contest log for the ZOVA WW RTTY CONTEST with the contest plug-in
-itself (libStats.so / Stats.dll), exactly as the logging program does: one
-reset with the contest period and the own station, every QSO in log order,
-then the plug-in's summary.
-
-LOG is an ADIF (.adi) or a Cabrillo 3.0 log; which one is read from its
-content, not from its name. Without LOG the bundled sample log is scored.
-
-Options:
-  --call CALL        own callsign (default: the log's STATION_CALLSIGN or
-                     OPERATOR field, or its CALLSIGN: header)
-  --start YYYY-MM-DD first day of the contest period (default: the log's
-                     first QSO date)
-  --end YYYY-MM-DD   last day of the contest period (default: the log's last
-                     QSO date); it also names the plug-in's journal file
-  --cty FILE         country file that gives the own DXCC prefix
-                     (default: /usr/share/hamradio-files/cty.dat)
-  --html FILE        ask the plug-in for its HTML summary (setVersion) and
-                     write it to FILE instead of the plain summary on
-                     standard output
-  --cabrillo         reset with the Cabrillo export flag: the plug-in writes
-                     CALL.cbr, its header taken from Plugins/ZOVA-RTTY.ini
-  --dir DIR          working folder (default: the current folder); created
-                     when missing. The plug-in keeps its files there:
-                     Plugins/ZOVA-RTTY.ini (settings, claimed score, Cabrillo
-                     header values; the Plugins folder is created when
-                     missing), BadQSO_StatsZOVARTTY_DD_MM_YYYY.txt (rejected
-                     and duplicate QSOs) and the Cabrillo file
-  --plugin PATH      plug-in library to load (default: the one beside
-                     zova-score)
-  -h, --help         this text
-
-ADIF fields read: CALL, QSO_DATE, TIME_ON, FREQ (MHz), BAND (else the band of
-FREQ), MODE, RST_SENT, RST_RCVD, STX_STRING or STX, SRX_STRING or SRX,
-STATION_CALLSIGN or OPERATOR. Cabrillo: the CALLSIGN: header and the QSO:
-lines (mode RY is RTTY).
-
-Exit status: 0 scored; 2 bad input (a log that cannot be read, with the file
-and its record or line named, a log without QSOs, a bad option); 1 the
-plug-in could not be loaded or an output file could not be written.
-Fields a QSO lacks are passed to the plug-in as empty text, as the logging
-program passes them, and counted in one warning on standard error.
-)";
-
-struct Options {
-    std::string log;
-    std::string call;
-    std::optional<std::string> start, end;
-    std::optional<std::string> cty;
-    std::string html;
-    bool cabrillo = false;
-    std::string dir;
-    std::string plugin;
-    bool help = false;
+// Ends the run with an exit status; the message has been printed.
+struct Stop {
+    int status;
 };
 
-struct UsageError {
-    std::string message;
-};
+[[noreturn]] void Fail(int status, const std::string& message) {
+    std::fprintf(stderr, "zova-score: %s\n", message.c_str());
+    throw Stop{status};
+}
 
-Options ParseOptions(int argc, char** argv) {
-    Options options;
-    bool haveLog = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        std::optional<std::string> inlineValue;
-        if (arg.rfind("--", 0) == 0) {
-            const size_t equals = arg.find('=');
-            if (equals != std::string::npos) {
-                inlineValue = arg.substr(equals + 1);
-                arg.erase(equals);
-            }
-        }
-        auto value = [&]() -> std::string {
-            if (inlineValue) return *inlineValue;
-            if (i + 1 >= argc) throw UsageError{arg + " needs a value"};
-            return argv[++i];
-        };
-        if (arg == "-h" || arg == "--help") options.help = true;
-        else if (arg == "--call") options.call = value();
-        else if (arg == "--start") options.start = value();
-        else if (arg == "--end") options.end = value();
-        else if (arg == "--cty") options.cty = value();
-        else if (arg == "--html") {
-            options.html = value();
-            if (options.html.empty()) throw UsageError{"--html needs a file name"};
-        } else if (arg == "--cabrillo") {
-            if (inlineValue) throw UsageError{"--cabrillo takes no value"};
-            options.cabrillo = true;
-        }
-        else if (arg == "--dir") options.dir = value();
-        else if (arg == "--plugin") options.plugin = value();
-        else if (arg.size() > 1 && arg[0] == '-') throw UsageError{"unknown option " + arg};
-        else if (haveLog) throw UsageError{"more than one log given (" + options.log + ", " + arg + ")"};
-        else {
-            options.log = arg;
-            haveLog = true;
-        }
-    }
-    return options;
+void Say(const std::string& message) { std::fprintf(stderr, "zova-score: %s\n", message.c_str()); }
+
+std::string Plural(size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 COleDateTime ParseDay(const std::string& text, const char* option) {
@@ -140,29 +57,35 @@ COleDateTime ParseDay(const std::string& text, const char* option) {
     char tail = 0;
     if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) != 3 ||
         text[4] != '-' || text[7] != '-' || !IsValidDateTime(year, month, day, 0, 0, 0))
-        throw UsageError{std::string(option) + " " + text + " is not a date (YYYY-MM-DD)"};
+        throw UsageError(std::string(option) + " " + Clip(text) + " is not a date (YYYY-MM-DD)");
     return COleDateTime::FromParts(year, month, day);
 }
 
-// The whole file, or a message why it cannot be read.
+// The whole file, or why it cannot be read (the system's reason).
 std::optional<std::string> ReadWholeFile(const fs::path& file, std::string& why) {
     std::error_code error;
     if (fs::is_directory(file, error)) {
-        why = "is a folder, not a log file";
+        why = "is a folder, not a file";
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
+    errno = 0;
+    std::FILE* in = std::fopen(file.string().c_str(), "rb");
     if (!in) {
-        why = fs::exists(file, error) ? "cannot be read" : "no such file";
+        const int reason = errno;
+        why = reason == ENOENT ? "no such file" : "cannot be read: " + std::string(std::strerror(reason));
         return std::nullopt;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        why = "cannot be read";
+    std::string bytes;
+    char buffer[1 << 16];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, got);
+    const bool failed = std::ferror(in) != 0;
+    const int reason = errno;
+    std::fclose(in);
+    if (failed) {
+        why = "cannot be read: " + std::string(std::strerror(reason ? reason : EIO));
         return std::nullopt;
     }
-    return bytes.str();
+    return bytes;
 }
 
 std::string SampleLog(const std::string& exe) {
@@ -190,148 +113,307 @@ private:
     bool shown_;
 };
 
+// ---- Read: the log, the period, the own station; everything checked before
+// the plug-in is touched.
+
+struct ReadLogFile {
+    std::string path;  // as given (for messages)
+    ParsedLog log;
+    size_t qsosInLog = 0;
+    size_t leftOut = 0;
+    COleDateTime start, end;
+    std::string prefix;
+};
+
+std::string Where(const LogQso& qso, LogFormat format) {
+    return format == LogFormat::cabrillo ? "line " + std::to_string(qso.line)
+                                         : "record " + std::to_string(qso.record) + " (line " +
+                                               std::to_string(qso.line) + ")";
+}
+
+std::string Megahertz(unsigned hz) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%u.%06u", hz / 1000000, hz % 1000000);
+    std::string mhz = text;
+    while (mhz.back() == '0' && mhz[mhz.size() - 2] != '.') mhz.pop_back();
+    return mhz;
+}
+
+void WarnAboutFrequencies(ReadLogFile& in) {
+    const std::string name = Clip(in.path, 200);
+    const std::vector<LogQso>& qsos = in.log.qsos;
+    if (const size_t filled = UseBandEdgeForMissingFrequencies(in.log.qsos); filled > 0) {
+        const auto first = std::find_if(qsos.begin(), qsos.end(), [](const LogQso& q) { return q.freqFromBand; });
+        Say("warning: " + name + ": " + Plural(filled, "QSO gives", "QSOs give") +
+            " a band but no frequency; the band's lower edge is used (" + Where(*first, in.log.format) + ": " +
+            Clip(first->band) + " at " + std::to_string(first->freqHz / 1000) + " kHz)");
+    }
+    if (const auto outside = FrequenciesOutsideTheirBand(qsos); !outside.empty())
+        Say("warning: " + name + ": " + Plural(outside.size(), "QSO gives a frequency", "QSOs give frequencies") +
+            " outside the band it is scored on (" + Where(*outside[0], in.log.format) + ": " +
+            Megahertz(outside[0]->freqHz) + " MHz on " + Clip(outside[0]->band) + ")");
+}
+
+ReadLogFile ReadInput(const Options& options, const std::string& exe) {
+    ReadLogFile in;
+    in.path = options.log.empty() ? SampleLog(exe) : options.log;
+    const std::string name = Clip(in.path, 200);
+    std::string why;
+    const std::optional<std::string> text = ReadWholeFile(in.path, why);
+    if (!text) Fail(kBadInput, name + ": " + why);
+    try {
+        in.log = ReadLog(*text, options.skipBad ? BadRecords::skip : BadRecords::stop);
+    } catch (const LogError& error) {
+        Fail(kBadInput, name + ": " + error.what());
+    }
+    for (const std::string& skipped : in.log.skipped) Say(name + ": skipped " + skipped);
+    if (!in.log.skipped.empty())
+        Say(name + ": " + Plural(in.log.skipped.size(), "malformed record", "malformed records") +
+            " skipped, " + Plural(in.log.qsos.size(), "QSO", "QSOs") + " read");
+    in.qsosInLog = in.log.qsos.size();
+
+    if (!options.call.empty()) in.log.ownCall = Upper(Trim(options.call));
+    if (in.log.ownCall.empty())
+        Say("warning: " + name + " names no own callsign (give --call); scored with an empty one");
+
+    // The period: whole days; the log's own dates where none is given.
+    COleDateTime logStart, logEnd;
+    LogPeriod(in.log, logStart, logEnd);
+    in.start = options.start ? ParseDay(*options.start, "--start") : logStart;
+    in.end = options.end ? ParseDay(*options.end, "--end") : logEnd;
+    const std::string period = in.start.Format("%Y-%m-%d") + " to " + in.end.Format("%Y-%m-%d");
+    if (in.start.m_dt > in.end.m_dt)
+        Fail(kBadInput, "the contest period would start on " + in.start.Format("%Y-%m-%d") +
+                            ", after its end on " + in.end.Format("%Y-%m-%d") + " (see --start, --end)");
+    in.leftOut = KeepQsosInPeriod(in.log.qsos, in.start, in.end);
+    if (in.log.qsos.empty())
+        Fail(kBadInput, name + ": none of its " + Plural(in.qsosInLog, "QSO lies", "QSOs lie") +
+                            " in the contest period " + period + " (see --start, --end)");
+    if (in.leftOut > 0)
+        Say(name + ": " + std::to_string(in.leftOut) + " of " + Plural(in.qsosInLog, "QSO", "QSOs") +
+            " lie outside the contest period " + period + " and are left out");
+
+    WarnAboutFrequencies(in);
+    if (const std::string empty = DescribeEmptyFields(in.log.qsos); !empty.empty())
+        Say("warning: " + name + ": " + empty);
+
+    const std::string ctyPath = options.cty.value_or(kDefaultCty);
+    const std::optional<std::string> ctyText = ReadWholeFile(ctyPath, why);
+    if (!ctyText && options.cty) Fail(kBadInput, Clip(ctyPath, 200) + ": " + why);
+    if (!ctyText) {
+        Say("warning: " + ctyPath + ": " + why + "; the own DXCC prefix is left empty (give --cty FILE)");
+    } else {
+        try {
+            in.prefix = DxccPrefix(ParseCtyDat(*ctyText), in.log.ownCall);
+        } catch (const CtyError& error) {
+            Fail(kBadInput, Clip(ctyPath, 200) + ": " + error.what());
+        }
+    }
+    return in;
+}
+
+// ---- Feed: the plug-in in its working folder.
+
+// The header form's answers where the native plug-in reads them (the values
+// the form opens with, changed by the command line's), and the settings keys
+// the Windows form opens with for the values it keeps.
+void WriteHeaderAnswers(const Options& options, const std::string& ownCall) {
+    const platform::SettingsFile settings{kPluginSettingsFile, "Settings"};
+    CabrilloFormValues values = PrepareHeaderForm(ownCall, settings);
+    values.soapbox = CodeLineBreaks(values.soapbox);
+    static const struct {
+        const char* label;
+        const char* key;
+    } kKept[] = {{"OPERATORS", "Operators"},        {"NAME", "Name"},
+                 {"ADDRESS", "Address"},            {"ADDRESS-CITY", "Address-City"},
+                 {"ADDRESS-POSTALCODE", "Address-PostalCode"},
+                 {"ADDRESS-COUNTRY", "Address-Country"}, {"E-MAIL", "Email"},
+                 {"CLUB", "Club"},                  {"SOAPBOX", "SoapBox"}};
+    bool written = true;
+    for (const FormField& field : kFormFields) {
+        std::string value = values.*field.value;
+        for (const HeaderAnswer& answer : options.header)
+            if (answer.label == field.label) {
+                value = answer.value;
+                for (const auto& kept : kKept)
+                    if (answer.label == kept.label) written &= settings.Write(kept.key, value);
+            }
+        written &= platform::WriteProfileString(kPluginSettingsFile, kFormAnswersSection, field.label, value);
+    }
+    if (!written) Fail(kFailure, "cannot write the Cabrillo header values into Plugins/ZOVA-RTTY.ini");
+}
+
+FeedResult Feed(const Options& options, const ReadLogFile& in, const std::string& journalName,
+                const PluginLibrary& plugin, const fs::path& folder) {
+    FeedPlan plan;
+    std::string folderText = folder.string();
+    if (!folderText.empty() && folderText.back() != '/' && folderText.back() != '\\')
+        folderText += fs::path::preferred_separator;
+    plan.folder = folderText;
+    plan.cabrilloExport = options.cabrillo;
+    plan.html = !options.html.empty();
+    plan.ownCall = in.log.ownCall;
+    plan.ownPrefix = in.prefix;
+    plan.start = in.start;
+    plan.end = in.end;
+    plan.journalFile = journalName;
+    Progress progress(in.log.qsos.size(), tool::StderrIsTerminal());
+    plan.progress = [&progress](size_t done, size_t total) { progress.Update(done, total); };
+    return FeedLog(plugin, in.log, plan);
+}
+
+// ---- Report.
+
+void WriteOutput(const fs::path& file, const std::string& bytes, const char* what) {
+    std::string why;
+    if (!WriteWholeFile(file.string(), bytes, why))
+        Fail(kFailure, "cannot write " + std::string(what) + " " + Clip(file.string(), 200) + ": " + why);
+}
+
+void PrintSummary(const std::string& summary) {
+    std::fwrite(summary.data(), 1, summary.size(), stdout);
+    std::fflush(stdout);
+    // The summary's last line has no line end; on a terminal the prompt
+    // would follow it. Standard output itself stays byte for byte.
+    if (tool::StdoutIsTerminal() && !summary.empty() && summary.back() != '\n') std::fputc('\n', stderr);
+}
+
+void PrintList(const ReadLogFile& in, const FeedResult& result) {
+    for (const JournalNote& note : result.journal) {
+        const std::string line = ListLine(in.log.qsos[note.qso], in.log.format, note.line) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+    std::fflush(stdout);
+    if (result.journal.empty()) Say("no rejected or duplicate QSOs");
+}
+
+struct Outputs {
+    fs::path html, json, cabrillo;  // absolute: the working folder is another one
+};
+
+void Report(const Options& options, const ReadLogFile& in, const FeedResult& result,
+            const Outputs& outputs) {
+    const std::optional<SummaryFigures> figures = ReadSummaryFigures(result.summary);
+
+    if (!options.html.empty()) {
+        WriteOutput(outputs.html, result.summary, "the HTML summary");
+        Say("HTML summary written to " + Clip(outputs.html.string(), 200));
+    }
+    if (options.list) PrintList(in, result);
+    else if (options.html.empty()) PrintSummary(result.summary);
+
+    if (!options.json.empty()) {
+        if (!figures) Fail(kFailure, "the plug-in's summary has no score table to write as JSON");
+        ScoreReport report;
+        report.log = in.path;
+        report.format = in.log.format == LogFormat::adif ? "adif" : "cabrillo";
+        report.call = in.log.ownCall;
+        report.start = in.start.Format("%Y-%m-%d");
+        report.end = in.end.Format("%Y-%m-%d");
+        report.figures = *figures;
+        CountJournalReasons(result.journal, report);
+        report.qsosRead = in.qsosInLog;
+        report.leftOutByPeriod = in.leftOut;
+        report.recordsSkipped = in.log.skipped.size();
+        report.claimedScore = in.log.claimedScore;
+        WriteOutput(outputs.json, ScoreJson(report), "the JSON report");
+    }
+    if (in.log.claimedScore && figures && *in.log.claimedScore != figures->score)
+        Say("note: " + Clip(in.path, 200) + " claims a score of " + std::to_string(*in.log.claimedScore) +
+            " (CLAIMED-SCORE:), the plug-in scores " + std::to_string(figures->score));
+}
+
+// The plug-in wrote its Cabrillo file into the working folder; it goes where
+// the user asked for it.
+void DeliverCabrillo(const fs::path& written, const fs::path& destination) {
+    std::error_code error;
+    if (!fs::is_regular_file(written, error))
+        Fail(kFailure, "the plug-in could not write the Cabrillo file " + Clip(written.string(), 200) +
+                           " (its reason is above)");
+    if (!fs::equivalent(written, destination, error)) {
+        std::string why;
+        const std::optional<std::string> bytes = ReadWholeFile(written, why);
+        if (!bytes) Fail(kFailure, Clip(written.string(), 200) + ": " + why);
+        WriteOutput(destination, *bytes, "the Cabrillo file");
+    }
+    Say("Cabrillo log written to " + Clip(destination.string(), 200));
+}
+
 int Run(int argc, char** argv) {
     Options options;
-    COleDateTime start, end;
     try {
         options = ParseOptions(argc, argv);
         if (options.help) {
             std::fputs(kHelp, stdout);
-            return 0;
+            return kScored;
         }
-        if (options.start) start = ParseDay(*options.start, "--start");
-        if (options.end) end = ParseDay(*options.end, "--end");
+        if (options.version) {
+            std::printf("zova-score %s (scores ZOVA WW RTTY CONTEST logs with the Stats plug-in)\n",
+                        ZOVA_SCORE_VERSION);
+            return kScored;
+        }
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "zova-score: %s (see zova-score --help)\n", error.message.c_str());
+        std::fprintf(stderr, "zova-score: %s (see zova-score --help)\n", error.what());
         return kBadInput;
     }
 
-    const std::string exe = tool::ExecutablePath(argv[0]);
-    const std::string logPath = options.log.empty() ? SampleLog(exe) : options.log;
-
-    // Read and check everything before the plug-in is touched.
-    std::string why;
-    const std::optional<std::string> text = ReadWholeFile(logPath, why);
-    if (!text) {
-        std::fprintf(stderr, "zova-score: %s: %s\n", logPath.c_str(), why.c_str());
-        return kBadInput;
-    }
-    ParsedLog log;
     try {
-        log = ReadLog(*text);
-    } catch (const LogError& error) {
-        std::fprintf(stderr, "zova-score: %s: %s\n", logPath.c_str(), error.what());
-        return kBadInput;
-    }
-    if (!options.call.empty()) log.ownCall = Upper(options.call);
-    if (log.ownCall.empty())
-        std::fprintf(stderr, "zova-score: warning: %s names no own callsign (give --call); "
-                             "scored with an empty one\n", logPath.c_str());
-    if (const std::string empty = DescribeEmptyFields(log.qsos); !empty.empty())
-        std::fprintf(stderr, "zova-score: warning: %s: %s\n", logPath.c_str(), empty.c_str());
-
-    std::string prefix;
-    {
-        const std::string ctyPath = options.cty.value_or(kDefaultCty);
-        const std::optional<std::string> ctyText = ReadWholeFile(ctyPath, why);
-        if (!ctyText && options.cty) {
-            std::fprintf(stderr, "zova-score: %s: %s\n", ctyPath.c_str(), why.c_str());
-            return kBadInput;
+        const std::string exe = tool::ExecutablePath(argv[0]);
+        ReadLogFile in;
+        try {
+            in = ReadInput(options, exe);
+        } catch (const UsageError& error) {
+            Fail(kBadInput, std::string(error.what()) + " (see zova-score --help)");
         }
-        if (!ctyText) {
-            std::fprintf(stderr, "zova-score: warning: %s: %s; the own DXCC prefix is left "
-                                 "empty (give --cty FILE)\n", ctyPath.c_str(), why.c_str());
-        } else {
-            try {
-                prefix = DxccPrefix(ParseCtyDat(*ctyText), log.ownCall);
-            } catch (const CtyError& error) {
-                std::fprintf(stderr, "zova-score: %s: %s\n", ctyPath.c_str(), error.what());
-                return kBadInput;
+
+        // Paths the user gave are relative to where zova-score was started.
+        Outputs outputs;
+        if (!options.html.empty()) outputs.html = fs::absolute(options.html);
+        if (!options.json.empty()) outputs.json = fs::absolute(options.json);
+        const std::string cabrilloName = CabrilloFileBase(in.log.ownCall) + ".cbr";
+        if (options.cabrillo)
+            outputs.cabrillo = fs::absolute(options.cabrilloFile.empty() ? cabrilloName : options.cabrilloFile);
+        const std::string pluginPath =
+            fs::absolute(options.plugin.empty() ? DefaultPluginPath(exe) : options.plugin).string();
+
+        std::unique_ptr<PluginLibrary> plugin;
+        try {
+            plugin = std::make_unique<PluginLibrary>(pluginPath);
+        } catch (const std::exception& error) {
+            Fail(kFailure, "cannot load the plug-in " + Clip(pluginPath, 200) + ": " + error.what());
+        }
+
+        std::optional<WorkingFolder> folder;
+        FeedResult result;
+        try {
+            folder.emplace(options.dir, options.keep);
+            // The plug-in names its journal after the period's last day.
+            const std::string journalName = "BadQSO_StatsZOVARTTY_" + in.end.Format("%d_%m_%Y") + ".txt";
+            folder->CheckWritable(journalName);
+            if (options.cabrillo) {
+                WriteHeaderAnswers(options, in.log.ownCall);
+                std::error_code error;
+                if (fs::is_regular_file(cabrilloName, error)) fs::remove(cabrilloName, error);  // a kept folder's last one
             }
+            tool::KeepCompanionClosed();
+            result = Feed(options, in, journalName, *plugin, folder->Path());
+        } catch (const WorkingFolderError& error) {
+            Fail(kFailure, error.what());
         }
+
+        Report(options, in, result, outputs);
+        if (options.cabrillo) DeliverCabrillo(folder->Path() / cabrilloName, outputs.cabrillo);
+        if (!folder->Removed() && options.dir.empty())
+            Say("the plug-in's files are kept in " + folder->Path().string());
+        return in.log.skipped.empty() ? kScored : kSkipped;
+    } catch (const Stop& stop) {
+        return stop.status;
     }
-
-    COleDateTime logStart, logEnd;
-    LogPeriod(log, logStart, logEnd);
-    if (!options.start) start = logStart;
-    if (!options.end) end = logEnd;
-    if (start.m_dt > end.m_dt) {
-        std::fprintf(stderr, "zova-score: the contest period would start on %s, after its end on %s "
-                             "(see --start, --end)\n", start.Format("%Y-%m-%d").c_str(),
-                     end.Format("%Y-%m-%d").c_str());
-        return kBadInput;
-    }
-
-    // Paths the user gave are relative to where zova-score was started.
-    const fs::path htmlPath = options.html.empty() ? fs::path() : fs::absolute(options.html);
-    const std::string pluginPath =
-        fs::absolute(options.plugin.empty() ? DefaultPluginPath(exe) : options.plugin).string();
-
-    std::unique_ptr<PluginLibrary> plugin;
-    try {
-        plugin = std::make_unique<PluginLibrary>(pluginPath);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "zova-score: cannot load the plug-in %s: %s\n", pluginPath.c_str(),
-                     error.what());
-        return kFailure;
-    }
-
-    std::error_code error;
-    if (!options.dir.empty()) {
-        fs::create_directories(options.dir, error);
-        fs::current_path(options.dir, error);
-        if (error) {
-            std::fprintf(stderr, "zova-score: cannot work in %s: %s\n", options.dir.c_str(),
-                         error.message().c_str());
-            return kFailure;
-        }
-    }
-    // The plug-in keeps its settings in Plugins/ beside the host; it never creates the folder.
-    fs::create_directories("Plugins", error);
-    tool::KeepCompanionClosed();
-
-    FeedPlan plan;
-    std::string folder = fs::current_path().string();
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
-        folder += fs::path::preferred_separator;
-    plan.folder = folder;
-    plan.cabrilloExport = options.cabrillo;
-    plan.html = !options.html.empty();
-    plan.ownCall = log.ownCall;
-    plan.ownPrefix = prefix;
-    plan.start = start;
-    plan.end = end;
-    Progress progress(log.qsos.size(), tool::StderrIsTerminal());
-    plan.progress = [&progress](size_t done, size_t total) { progress.Update(done, total); };
-
-    const FeedResult result = FeedLog(*plugin, log, plan);
-
-    if (plan.html) {
-        std::ofstream out(htmlPath, std::ios::binary | std::ios::trunc);
-        out << result.summary;
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "zova-score: cannot write %s\n", htmlPath.string().c_str());
-            return kFailure;
-        }
-        std::fprintf(stderr, "zova-score: HTML summary written to %s\n", htmlPath.string().c_str());
-    } else {
-        std::fwrite(result.summary.data(), 1, result.summary.size(), stdout);
-        std::fflush(stdout);
-        // The summary's last line has no line end; on a terminal the prompt
-        // would follow it. Standard output itself stays byte for byte.
-        if (tool::StdoutIsTerminal() && !result.summary.empty() && result.summary.back() != '\n')
-            std::fputc('\n', stderr);
-    }
-    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef _WIN32
-    // The summary's CR LF line ends go out unchanged.
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
+    tool::UseBinaryStandardOutput();
     return Run(argc, argv);
 }

@@ -12,6 +12,13 @@ std::string ExecutablePath(const char* argv0);
 bool StderrIsTerminal();
 bool StdoutIsTerminal();
 
+// Standard output passes the summary's CR LF line ends unchanged.
+void UseBinaryStandardOutput();
+
+// Creates a new folder of this process's own under the system's temporary
+// folder and returns its path; "" with `why` set when it cannot.
+std::string MakeFreshFolder(std::string& why);
+
 // Keeps the plug-in from opening its companion windows at the next reset: a
 // command-line scorer shows no windows. Only the Windows build has them.
 void KeepCompanionClosed();

@@ -1,5 +1,8 @@
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -16,6 +19,20 @@ std::string ExecutablePath(const char* argv0) {
 
 bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
+void UseBinaryStandardOutput() {}  // no line-end translation here
+
+std::string MakeFreshFolder(std::string& why) {
+    std::error_code error;
+    std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) base = "/tmp";
+    std::string pattern = (base / "zova-score-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        why = base.string() + ": " + std::strerror(errno);
+        return {};
+    }
+    return pattern;
+}
 
 void KeepCompanionClosed() {}  // the native plug-in starts no companion thread
 

@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
 #include <windows.h>
+
+#include <system_error>
 
 #include "tool_platform.h"
 
@@ -15,6 +18,31 @@ std::string ExecutablePath(const char* argv0) {
 
 bool StderrIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 bool StdoutIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
+
+void UseBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
+
+std::string MakeFreshFolder(std::string& why) {
+    char temp[MAX_PATH + 1];
+    const DWORD length = GetTempPathA(sizeof temp, temp);
+    if (length == 0 || length > MAX_PATH) {
+        why = "no temporary folder";
+        return {};
+    }
+    // CreateDirectory fails for a name that exists: the first new one is ours.
+    const std::string base = std::string(temp, length) + "zova-score-" +
+                             std::to_string(GetCurrentProcessId()) + "-";
+    for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+        const std::string folder = base + std::to_string(GetTickCount() + attempt);
+        if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
+        const DWORD error = GetLastError();
+        if (error != ERROR_ALREADY_EXISTS) {
+            why = folder + ": " + std::system_category().message(int(error));
+            return {};
+        }
+    }
+    why = base + "...: no free name";
+    return {};
+}
 
 // A reset that reads "Start" as non-zero writes "0" and starts nothing: the
 // same settings name and section the plug-in uses, through the same API.

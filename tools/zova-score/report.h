@@ -1,0 +1,40 @@
+#pragma once
+// What zova-score reports besides the plug-in's own summary: the score as
+// JSON (--json), the rejected and duplicate QSOs (--list), and writing an
+// output file with the reason when it fails.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "feeding.h"
+#include "log_qso.h"
+#include "plugin_summary.h"
+
+struct ScoreReport {
+    std::string log;     // the log's file name as given
+    std::string format;  // "adif" or "cabrillo"
+    std::string call;
+    std::string start, end;  // YYYY-MM-DD
+    SummaryFigures figures;  // the plug-in's summary
+    // Bad QSOs by the journal's reason, duplicates not among them.
+    long long wrongBand = 0, wrongMode = 0, noRxNumber = 0;
+    size_t qsosRead = 0;  // QSOs the log holds (records skipped not counted)
+    size_t leftOutByPeriod = 0;
+    size_t recordsSkipped = 0;
+    std::optional<long long> claimedScore;  // a Cabrillo log's CLAIMED-SCORE:
+};
+
+// The report as one JSON object (keys described in the README).
+std::string ScoreJson(const ScoreReport& report);
+
+// Counts the journal's reasons into the report.
+void CountJournalReasons(const std::vector<JournalNote>& journal, ScoreReport& report);
+
+// One line of --list: where the QSO is in the log, the reason, the plug-in's
+// journal line: "record 12 (line 40): DUPE: QSO: ...". Cabrillo QSOs are named
+// by their line.
+std::string ListLine(const LogQso& qso, LogFormat format, const std::string& journalLine);
+
+// Writes the bytes to the file (created or truncated); false with `why` set
+// to the system's reason when it cannot.
+bool WriteWholeFile(const std::string& file, const std::string& bytes, std::string& why);
