@@ -196,13 +196,15 @@ TEST_F(ZovaCheck, UnreadableLogsAreNamedAndTheOthersStillChecked) {
                             "<STX_STRING:1>1 <SRX_STRING:1>2";
     WriteFileBytes("logs/broken.adi", "<EOH>\n" + qso + " <STATION_CALLSIGN:4>AB1C <EOR>\n<CALL:x>AB1C <EOR>\n");
     WriteFileBytes("logs/empty.log", "");
+    WriteFileBytes("logs/notes.txt", "hello\n");
     WriteFileBytes("logs/nocall.adi", "<EOH>\n" + qso + " <EOR>\n");  // no STATION_CALLSIGN
     WriteFileBytes("logs/again.log", std::string(kW3dd));  // W3DD a second time
     WriteFileBytes("logs/.hidden", "not a log");
     const Outcome run = RunProgram(kCheck, {"--out", "out", "logs", "missing.adi"});
     EXPECT_EQ(run.status, 3) << run.err;
     for (const char* message : {"logs/broken.adi: record 2 (line 3): malformed field length in '<CALL:x>'; left out",
-                                "logs/empty.log: neither an ADIF nor a Cabrillo log", "logs/nocall.adi: names no own call",
+                                "logs/empty.log: the file is empty; left out",
+                                "logs/notes.txt: neither an ADIF nor a Cabrillo log", "logs/nocall.adi: names no own call",
                                 "logs/w3dd.log: a second log of W3DD (the first is logs/again.log); left out",
                                 "missing.adi: no such file; left out"})
         EXPECT_NE(run.err.find(message), std::string::npos) << message << "\n" << run.err;

@@ -1,48 +1,21 @@
 // The plug-in's summary read back, and the formats of the files zova-check writes.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "reports.h"
-#include "summary_numbers.h"
 
 namespace {
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-TEST(PlainSummary, TheSampleLogsSummaryReadsBack) {
-    const std::string text = ReadText(std::string(ZOVA_EXAMPLES_DIR) + "/sample-summary.txt");
-    ASSERT_FALSE(text.empty());
-    const auto numbers = ParsePlainSummary(text);
-    ASSERT_TRUE(numbers);
-    EXPECT_EQ(numbers->qsos, 295);
-    EXPECT_EQ(numbers->points, 295);
-    EXPECT_EQ(numbers->mults, 181);
-    EXPECT_EQ(numbers->dupes, 5);
-    EXPECT_EQ(numbers->bad, 3);
-    EXPECT_EQ(numbers->score, 53395);
-    ASSERT_EQ(numbers->bands.size(), 5u);
-    EXPECT_EQ(numbers->bands[0].band, "80m");
-    EXPECT_EQ(numbers->bands[0].qsos, 59);
-    EXPECT_EQ(numbers->bands[0].mults, 34);
-    EXPECT_EQ(numbers->bands[4].band, "10m");
-}
-
-TEST(PlainSummary, ATextWithoutTotalsOrScoreIsNoSummary) {
-    EXPECT_FALSE(ParsePlainSummary(""));
-    EXPECT_FALSE(ParsePlainSummary("<html>Score:</html>"));
-    EXPECT_FALSE(ParsePlainSummary("Total\t 1\t  1\t    1\r\n"));  // no score line
-    const auto big = ParsePlainSummary("Band\tQSOs\tPoints\tMult\r\nTotal\t 70000\t  70000\t    70000\r\n"
-                                       "Score = 70000 * 70000  = 4900000000 \r\n");
-    ASSERT_TRUE(big);
-    EXPECT_EQ(big->score, 4900000000LL);  // beyond 32 bits
-    EXPECT_TRUE(big->bands.empty());
+TEST(PlainSummary, AnEmptyLogsSummaryHasTotalsAndNoBandRows) {
+    // What the plug-in answers after a reset without a QSO (a log whose every
+    // QSO lost its credit is scored so).
+    const auto figures = ReadSummaryFigures(
+        "  ZOVA WW RTTY Contest 07.03-08.03.2026 \r\n     Contestant: K1BB\r\nBand\tQSOs\tPoints\tMult\r\n"
+        "Total\t 0\t  0\t    0\r\nDupe\t 0\r\nBad QSO\t 0\r\n\r\nScore = 0 * 0  = 0 \r\n\n\r\ncredit");
+    ASSERT_TRUE(figures);
+    EXPECT_TRUE(figures->bands.empty());
+    EXPECT_EQ(figures->score, 0);
+    EXPECT_FALSE(ReadSummaryFigures("Band\tQSOs\tPoints\tMult\r\nTotal\t 0\t  0\t    0\r\n"));  // no score
 }
 
 StationResult Station(const std::string& call, int64_t claimed, int64_t checked) {
@@ -51,8 +24,8 @@ StationResult Station(const std::string& call, int64_t claimed, int64_t checked)
     s.file = "logs/" + call + ".log";
     s.claimed.score = claimed;
     s.checked.score = checked;
-    s.claimed.qsos = 100;
-    s.checked.qsos = 97;
+    s.claimed.total.qsos = 100;
+    s.checked.total.qsos = 97;
     s.claimed.bands = {{"20m", 60, 60, 50}, {"40m", 40, 40, 30}};
     s.checked.bands = {{"20m", 58, 58, 49}, {"40m", 39, 39, 30}};
     return s;

@@ -378,8 +378,8 @@ int Run(int argc, char** argv) {
             StationResult& s = stations[i];
             s.call = logs[i].log.ownCall;
             s.file = logs[i].file;
-            s.claimed = claimed[i].numbers;
-            s.checked = checked[i].numbers;
+            s.claimed = claimed[i].figures;
+            s.checked = checked[i].figures;
             s.clockOffset = outcome.clockOffsets[i];
             const bool cabrillo = logs[i].log.format == LogFormat::cabrillo;
             for (size_t q = 0; q < logs[i].log.qsos.size(); ++q) {

@@ -109,10 +109,10 @@ std::vector<ScoredLog> ScoreLogs(const std::vector<LogToScore>& logs,
     for (size_t i = 0; i < logs.size(); ++i) {
         if (slots[i].state != 1) throw std::runtime_error("a log was left unscored by the workers");
         scored[i].summary = slots[i].summary;
-        const auto numbers = ParsePlainSummary(scored[i].summary);
-        if (!numbers)
+        const auto figures = ReadSummaryFigures(scored[i].summary);
+        if (!figures)
             throw std::runtime_error("the plug-in's summary of " + logs[i].log->ownCall + " cannot be read");
-        scored[i].numbers = *numbers;
+        scored[i].figures = *figures;
         scored[i].intake.assign(intake + firstQso[i], intake + firstQso[i + 1]);
     }
     return scored;

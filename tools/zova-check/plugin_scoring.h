@@ -11,7 +11,7 @@
 #include "cross_check.h"
 #include "log_qso.h"
 #include "platform/ole_date.h"
-#include "summary_numbers.h"
+#include "plugin_summary.h"
 
 struct LogToScore {
     const ParsedLog* log = nullptr;
@@ -28,7 +28,7 @@ struct ScoringSetup {
 };
 
 struct ScoredLog {
-    SummaryNumbers numbers;
+    SummaryFigures figures;
     std::string summary;         // the plug-in's plain summary
     std::vector<Intake> intake;  // per QSO of the log; rejected when not fed
 };

@@ -43,7 +43,7 @@ const Code kListed[] = {Code::nil, Code::bustedCall, Code::bustedExchange, Code:
 
 double ErrorRate(const StationResult& s) {
     const size_t lost = Count(s, Code::nil) + Count(s, Code::bustedCall) + Count(s, Code::bustedExchange);
-    return s.claimed.qsos > 0 ? double(lost) / double(s.claimed.qsos) : 0.0;
+    return s.claimed.total.qsos > 0 ? double(lost) / double(s.claimed.total.qsos) : 0.0;
 }
 
 std::vector<const StationResult*> Ranked(const std::vector<StationResult>& stations) {
@@ -71,8 +71,8 @@ std::string ResultsCsv(const std::vector<StationResult>& stations) {
         "busted_exchange,unique,dupe,outside,error_rate\n";
     for (const StationResult* s : Ranked(stations)) {
         out += Csv(s->call);
-        for (int64_t n : {s->claimed.score, s->checked.score, s->claimed.qsos, s->checked.qsos, s->claimed.mults,
-                          s->checked.mults})
+        for (long long n : {s->claimed.score, s->checked.score, s->claimed.total.qsos, s->checked.total.qsos,
+                            s->claimed.total.multipliers, s->checked.total.multipliers})
             out += ',' + std::to_string(n);
         for (Code code : kListed) out += ',' + std::to_string(Count(*s, code));
         out += ',' + Rate(ErrorRate(*s)) + '\n';
@@ -102,8 +102,8 @@ std::string ResultsHtml(const std::vector<StationResult>& stations, const std::s
     for (const StationResult* s : Ranked(stations)) {
         out += "<tr><td>" + std::to_string(++place) + "</td><td class=\"call\"><a href=\"ubn/" +
                Html(UbnFileName(s->call)) + ".txt\">" + Html(s->call) + "</a></td>";
-        for (int64_t n : {s->claimed.score, s->checked.score, s->claimed.qsos, s->checked.qsos, s->claimed.mults,
-                          s->checked.mults})
+        for (long long n : {s->claimed.score, s->checked.score, s->claimed.total.qsos, s->checked.total.qsos,
+                            s->claimed.total.multipliers, s->checked.total.multipliers})
             out += "<td>" + std::to_string(n) + "</td>";
         for (Code code : kListed)
             out += std::string(LosesCredit(code) && Count(*s, code) ? "<td class=\"lost\">" : "<td>") +
@@ -134,12 +134,12 @@ std::string UbnReport(const StationResult& s, int windowMinutes) {
     out += line;
     // Band rows of both summaries, in the claimed summary's order.
     std::vector<std::string> bands;
-    for (const BandRow& row : s.claimed.bands) bands.push_back(row.band);
-    for (const BandRow& row : s.checked.bands)
+    for (const BandFigures& row : s.claimed.bands) bands.push_back(row.band);
+    for (const BandFigures& row : s.checked.bands)
         if (std::find(bands.begin(), bands.end(), row.band) == bands.end()) bands.push_back(row.band);
-    auto cell = [](const SummaryNumbers& n, const std::string& band) {
-        for (const BandRow& row : n.bands)
-            if (row.band == band) return std::to_string(row.qsos) + " / " + std::to_string(row.mults);
+    auto cell = [](const SummaryFigures& n, const std::string& band) {
+        for (const BandFigures& row : n.bands)
+            if (row.band == band) return std::to_string(row.qsos) + " / " + std::to_string(row.multipliers);
         return std::string("0 / 0");
     };
     std::snprintf(line, sizeof line, "%-8s %12s %12s\n", "band", "QSOs / mults", "QSOs / mults");
@@ -149,12 +149,12 @@ std::string UbnReport(const StationResult& s, int windowMinutes) {
                       cell(s.checked, band).c_str());
         out += line;
     }
-    auto both = [&](const char* what, int64_t claimed, int64_t checked) {
-        std::snprintf(line, sizeof line, "%-8s %12" PRId64 " %12" PRId64 "\n", what, claimed, checked);
+    auto both = [&](const char* what, long long claimed, long long checked) {
+        std::snprintf(line, sizeof line, "%-8s %12lld %12lld\n", what, claimed, checked);
         out += line;
     };
-    both("QSOs", s.claimed.qsos, s.checked.qsos);
-    both("mults", s.claimed.mults, s.checked.mults);
+    both("QSOs", s.claimed.total.qsos, s.checked.total.qsos);
+    both("mults", s.claimed.total.multipliers, s.checked.total.multipliers);
     both("score", s.claimed.score, s.checked.score);
     out += "\n";
     for (Code code : kListed) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cross_check.h"
-#include "summary_numbers.h"
+#include "plugin_summary.h"
 
 struct Finding {
     size_t line = 0;   // Cabrillo line or ADIF record number in the log's file
@@ -21,7 +21,7 @@ struct Finding {
 struct StationResult {
     std::string call;
     std::string file;
-    SummaryNumbers claimed, checked;  // the plug-in's figures over all QSOs / the credited ones
+    SummaryFigures claimed, checked;  // the plug-in's figures over all QSOs / the credited ones
     std::array<size_t, 7> counts{};   // QSOs per Code
     int64_t clockOffset = 0;          // minutes the log's clock was found off
     std::vector<Finding> findings;    // in log order
