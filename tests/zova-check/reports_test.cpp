@@ -55,7 +55,9 @@ TEST(Reports, ResultsAreRankedByCheckedScore) {
               std::string::npos)
         << csv;
 
-    const std::string html = ResultsHtml({low, high}, "Results <test>");
+    std::vector<StationResult> both = {low, high};
+    AssignUbnFiles(both);
+    const std::string html = ResultsHtml(both, "Results <test>");
     EXPECT_NE(html.find("<title>Results &lt;test&gt;</title>"), std::string::npos);
     EXPECT_LT(html.find(">ZZ9Z</a>"), html.find(">AA1A</a>"));
     EXPECT_NE(html.find("<a href=\"ubn/AA1A.txt\">"), std::string::npos);
@@ -80,6 +82,12 @@ TEST(Reports, UbnReportListsTheSummariesAndTheFlaggedQsosByBand) {
         << text;
     EXPECT_EQ(UbnFileName("PA/DL1AA/P"), "PA_DL1AA_P");
     EXPECT_EQ(UbnFileName("../X"), "___X");
+    // Two calls that would share a file name do not overwrite each other's report.
+    std::vector<StationResult> clash = {Station("PA/K1A", 1, 1), Station("PA_K1A", 1, 1), Station("PA:K1A", 1, 1)};
+    AssignUbnFiles(clash);
+    EXPECT_EQ(clash[0].ubnFile, "PA_K1A");
+    EXPECT_EQ(clash[1].ubnFile, "PA_K1A-2");
+    EXPECT_EQ(clash[2].ubnFile, "PA_K1A-3");
 }
 
 }  // namespace

@@ -405,11 +405,12 @@ int Run(int argc, char** argv) {
     }
     fs::remove_all(setup.workFolder, error);
 
+    AssignUbnFiles(stations);
     bool written = WriteWholeFile(out / "findings.csv", FindingsCsv(stations)) &&
                    WriteWholeFile(out / "results.csv", ResultsCsv(stations)) &&
                    WriteWholeFile(out / "results.html", ResultsHtml(stations, "ZOVA WW RTTY CONTEST: checked results"));
     for (const StationResult& s : stations)
-        written = written && WriteWholeFile(out / "ubn" / (UbnFileName(s.call) + ".txt"), UbnReport(s, options.window));
+        written = written && WriteWholeFile(out / "ubn" / (s.ubnFile + ".txt"), UbnReport(s, options.window));
     if (!written) {
         std::fprintf(stderr, "zova-check: cannot write the results in %s\n", out.string().c_str());
         return kFailure;

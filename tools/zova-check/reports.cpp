@@ -101,7 +101,7 @@ std::string ResultsHtml(const std::vector<StationResult>& stations, const std::s
     size_t place = 0;
     for (const StationResult* s : Ranked(stations)) {
         out += "<tr><td>" + std::to_string(++place) + "</td><td class=\"call\"><a href=\"ubn/" +
-               Html(UbnFileName(s->call)) + ".txt\">" + Html(s->call) + "</a></td>";
+               Html(s->ubnFile) + ".txt\">" + Html(s->call) + "</a></td>";
         for (long long n : {s->claimed.score, s->checked.score, s->claimed.total.qsos, s->checked.total.qsos,
                             s->claimed.total.multipliers, s->checked.total.multipliers})
             out += "<td>" + std::to_string(n) + "</td>";
@@ -123,6 +123,17 @@ std::string UbnFileName(const std::string& call) {
             c == '|' || c == '.' || static_cast<unsigned char>(c) < 32)
             c = '_';
     return name;
+}
+
+void AssignUbnFiles(std::vector<StationResult>& stations) {
+    std::map<std::string, int> taken;
+    for (StationResult& s : stations) {
+        const std::string name = UbnFileName(s.call);
+        std::string unique = name;
+        for (int n = 2; taken.count(unique); ++n) unique = name + "-" + std::to_string(n);
+        taken[unique] = 1;
+        s.ubnFile = unique;
+    }
 }
 
 std::string UbnReport(const StationResult& s, int windowMinutes) {

@@ -21,6 +21,7 @@ struct Finding {
 struct StationResult {
     std::string call;
     std::string file;
+    std::string ubnFile;  // "ubn/" + this + ".txt" (AssignUbnFiles)
     SummaryFigures claimed, checked;  // the plug-in's figures over all QSOs / the credited ones
     std::array<size_t, 7> counts{};   // QSOs per Code
     int64_t clockOffset = 0;          // minutes the log's clock was found off
@@ -39,3 +40,6 @@ std::string ResultsHtml(const std::vector<StationResult>& stations, const std::s
 std::string UbnReport(const StationResult& station, int windowMinutes);
 // A call as a file name: "/" and other characters a file name cannot hold become "_".
 std::string UbnFileName(const std::string& call);
+// Each station's UBN file name, from its call; when two calls give the same
+// name (PA/K1A and PA_K1A), the later ones get "-2", "-3", ...
+void AssignUbnFiles(std::vector<StationResult>& stations);
