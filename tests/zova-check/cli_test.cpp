@@ -238,6 +238,21 @@ TEST_F(ZovaCheck, BadOptionsAndAMissingPlugin) {
     EXPECT_EQ(RunProgram(kCheck, {"--help"}).status, 0);
 }
 
+TEST_F(ZovaCheck, AProgressBarOnATerminalOnly) {
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) to make a terminal";
+    WriteHandMade("logs");
+    const Outcome piped = RunProgram(kCheck, {"--out", "piped", "logs"});
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.err.find("scoring with the plug-in"), std::string::npos) << piped.err;
+    // script(1) runs it on a pseudo-terminal.
+    const std::string command = "script -qec " + Quote(Quote(kCheck) + " --out tty logs") + " /dev/null >tty.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFileBytes("tty.txt");
+    const std::string shown = ReadFileBytes("tty.txt");
+    EXPECT_NE(shown.find("\rzova-check: scoring with the plug-in ["), std::string::npos) << shown;
+    EXPECT_NE(shown.find("] 8/8"), std::string::npos) << shown;  // 4 logs, claimed and checked
+    EXPECT_EQ(ReadFileBytes("tty/results.csv"), ReadFileBytes("piped/results.csv"));
+}
+
 TEST_F(ZovaCheck, ClaimedScoresEqualZovaScoresAndDoNotDependOnTheWorkers) {
     SimSettings settings;
     settings.seed = 5;
