@@ -29,6 +29,7 @@ struct Station {
     std::string exchange;
     int clockOffset = 0;            // seconds
     int logIndex = -1;              // -1: sends no log
+    double activity = 1;            // how busy the station is (1 on average)
     std::vector<uint8_t> slotBand;  // band per 30-minute slot
     std::vector<unsigned> slotKHz;
 };
@@ -55,6 +56,12 @@ std::string GeneratedCall(std::mt19937_64& random) {
     call += char('0' + random() % 10);
     for (unsigned n = 1 + random() % 3; n > 0; --n) call += char('A' + random() % 26);
     return call;
+}
+
+// Two stations and a band, in either order.
+uint64_t WorkedKey(int a, int b, int band) {
+    if (a > b) std::swap(a, b);
+    return (uint64_t(a) << 36) | (uint64_t(b) << 4) | uint64_t(band);
 }
 
 bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
@@ -123,6 +130,8 @@ SimContest Simulate(const SimSettings& settings, const std::vector<std::string>&
             s.clockOffset = range > 0 ? int(random() % (2 * range + 1)) - range : 0;
         }
         if (int(stations.size()) < logs) s.logIndex = int(stations.size());
+        // A few big stations, many casual ones: 0.25 to about 4 times the average rate.
+        s.activity = 0.25 + std::exponential_distribution<double>(1 / 0.75)(random);
         for (int slot = 0; slot < slots; ++slot) {
             const int hour = int(((settings.startSeconds + int64_t(slot) * kSlotSeconds) / 3600) % 24);
             const auto weights = BandWeights(hour);
@@ -146,15 +155,20 @@ SimContest Simulate(const SimSettings& settings, const std::vector<std::string>&
         for (int band = 0; band < 5; ++band) {
             const auto& group = groups[band];
             if (group.size() < 2) continue;
-            double want = group.size() * perSlot / 2;
+            std::vector<double> weights;
+            double activity = 0;
+            for (int s : group) {
+                weights.push_back(stations[s].activity);
+                activity += stations[s].activity;
+            }
+            std::discrete_distribution<size_t> pick(weights.begin(), weights.end());
+            double want = activity * perSlot / 2;
             int contacts = int(want);
             if (chance(want - contacts)) ++contacts;
             for (int c = 0, tries = 0; c < contacts && tries < contacts * 4; ++tries) {
-                int a = group[random() % group.size()], b = group[random() % group.size()];
+                int a = group[pick(random)], b = group[pick(random)];
                 if (a == b) continue;
-                if (a > b) std::swap(a, b);
-                const uint64_t key = (uint64_t(a) << 36) | (uint64_t(b) << 4) | uint64_t(band);
-                if (!worked.insert(key).second) continue;
+                if (!worked.insert(WorkedKey(a, b, band)).second) continue;
                 ++c;
                 const int64_t t = settings.startSeconds + int64_t(slot) * kSlotSeconds +
                                   int64_t(random() % kSlotSeconds);
@@ -189,8 +203,12 @@ SimContest Simulate(const SimSettings& settings, const std::vector<std::string>&
         e.freqHz = stations[self].slotKHz[slot] * 1000 + unsigned(random() % 1000);
         e.call = stations[u].call;
         e.received = stations[u].exchange;
+        worked.insert(WorkedKey(self, u, e.band));
         entries.push_back(std::move(e));
     }
+
+    std::unordered_map<std::string, int> indexOf;
+    for (size_t i = 0; i < stations.size(); ++i) indexOf[stations[i].call] = int(i);
 
     // Errors, at most one per contact between two stations that send logs (the
     // entries of a contact are neighbours), so the truth of each is clear.
@@ -211,9 +229,15 @@ SimContest Simulate(const SimSettings& settings, const std::vector<std::string>&
                      nil = exchange + 2 * settings.nil;
         if (roll < call) {
             std::string miscopied;
+            // The miscopy may be another station's call, but not one the
+            // logging station works on this band as well.
             for (int tries = 0; tries < 20; ++tries) {
                 miscopied = MiscopiedCall(side.call, random);
-                if (miscopied.size() >= 3 && !taken.count(miscopied)) break;
+                const auto other = indexOf.find(miscopied);
+                if (miscopied.size() >= 3 &&
+                    (other == indexOf.end() ||
+                     (other->second != side.station && !worked.count(WorkedKey(side.station, other->second, side.band)))))
+                    break;
                 miscopied.clear();
             }
             if (miscopied.empty()) continue;
