@@ -169,6 +169,11 @@ TEST_F(ZovaCheck, HandMadeContestGivesItsFindingsAndThePluginsScores) {
     EXPECT_NE(ubn.find("score              25            9\n"), std::string::npos) << ubn;
     EXPECT_NE(ubn.find("  line 4      2026-03-07 1210  N2CC         BUSTED_EXCHANGE  correct: 0099\n"),
               std::string::npos) << ubn;
+    // What other logs lost on QSOs with the station.
+    EXPECT_NE(ubn.find("  K1BB         line 1      2026-03-07 1201  20m   BUSTED_CALL      logged as DL1AB\n"),
+              std::string::npos) << ubn;
+    const std::string w3dd = ReadFileBytes("out/ubn/W3DD.txt");
+    EXPECT_NE(w3dd.find("  DL1AA        line 5      2026-03-07 1300  40m   NIL\n"), std::string::npos) << w3dd;
     EXPECT_TRUE(FileExists("out/ubn/K1BB.txt"));
     EXPECT_TRUE(FileExists("out/results.html"));
     EXPECT_FALSE(FileExists("out/.work"));  // the workers' folders are gone

@@ -406,6 +406,7 @@ int Run(int argc, char** argv) {
     fs::remove_all(setup.workFolder, error);
 
     AssignUbnFiles(stations);
+    CollectSeenByOthers(stations);
     bool written = WriteWholeFile(out / "findings.csv", FindingsCsv(stations)) &&
                    WriteWholeFile(out / "results.csv", ResultsCsv(stations)) &&
                    WriteWholeFile(out / "results.html", ResultsHtml(stations, "ZOVA WW RTTY CONTEST: checked results"));

@@ -125,6 +125,24 @@ std::string UbnFileName(const std::string& call) {
     return name;
 }
 
+void CollectSeenByOthers(std::vector<StationResult>& stations) {
+    std::map<std::string, StationResult*> byCall;
+    for (StationResult& s : stations) {
+        s.seenByOthers.clear();
+        byCall[s.call] = &s;
+    }
+    for (const StationResult& s : stations)
+        for (const Finding& f : s.findings) {
+            const std::string* about = f.code == Code::bustedCall ? &f.correct : f.code == Code::nil ? &f.call : nullptr;
+            const auto found = about ? byCall.find(*about) : byCall.end();
+            if (found == byCall.end()) continue;
+            Finding seen = f;
+            seen.call = s.call;
+            seen.correct = f.code == Code::bustedCall ? f.call : "";
+            found->second->seenByOthers.push_back(std::move(seen));
+        }
+}
+
 void AssignUbnFiles(std::vector<StationResult>& stations) {
     std::map<std::string, int> taken;
     for (StationResult& s : stations) {
@@ -206,5 +224,16 @@ std::string UbnReport(const StationResult& s, int windowMinutes) {
         }
     }
     if (s.findings.empty()) out += "\nNo QSO flagged.\n";
+    if (!s.seenByOthers.empty()) {
+        out += "\nIn other logs (their loss, not yours): your call miscopied, or a QSO your log lacks\n";
+        for (const Finding& f : s.seenByOthers) {
+            std::snprintf(line, sizeof line, "  %-12s line %-6zu %s  %-5s %-16s %s\n", f.call.c_str(), f.line,
+                          f.time.c_str(), f.band.c_str(), CodeName(f.code),
+                          f.code == Code::bustedCall ? ("logged as " + f.correct).c_str() : "");
+            std::string text = line;
+            while (text.size() > 1 && text[text.size() - 2] == ' ') text.erase(text.size() - 2, 1);
+            out += text;
+        }
+    }
     return out;
 }

@@ -26,7 +26,14 @@ struct StationResult {
     std::array<size_t, 7> counts{};   // QSOs per Code
     int64_t clockOffset = 0;          // minutes the log's clock was found off
     std::vector<Finding> findings;    // in log order
+    // Other logs' QSOs with this station that lost their credit there: the
+    // call miscopied (BUSTED_CALL with this call as the correction) or the
+    // QSO missing from this log (NIL). `call` holds the other log's call.
+    std::vector<Finding> seenByOthers;
 };
+
+// Fills each station's seenByOthers from the other stations' findings.
+void CollectSeenByOthers(std::vector<StationResult>& stations);
 
 // Share of the plug-in's counted QSOs that lost their credit.
 double ErrorRate(const StationResult& station);
