@@ -401,6 +401,7 @@ int Run(int argc, char** argv) {
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "\nzova-check: cannot score with the plug-in %s: %s\n", setup.pluginPath.c_str(),
                      failure.what());
+        fs::remove_all(setup.workFolder, error);
         return kFailure;
     }
     fs::remove_all(setup.workFolder, error);

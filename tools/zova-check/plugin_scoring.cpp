@@ -17,7 +17,7 @@ constexpr size_t kSummaryBytes = 4096;
 
 // One log's result as a worker hands it back.
 struct Slot {
-    int state;  // 0 not scored, 1 scored, 2 the plug-in gave no summary we can read
+    int state;  // 0 not taken, 1 being scored, 2 scored
     char summary[kSummaryBytes];
 };
 
@@ -47,6 +47,7 @@ int Work(int worker, const std::vector<LogToScore>& logs, const std::vector<std:
         const size_t index = board.next.fetch_add(1);
         if (index >= logs.size()) break;
         const LogToScore& item = logs[index];
+        slots[index].state = 1;
         const ParsedLog& log = *item.log;
         HostReset reset;
         reset.folder = here;
@@ -75,7 +76,7 @@ int Work(int worker, const std::vector<LogToScore>& logs, const std::vector<std:
         const size_t length = text ? std::min(std::strlen(text), kSummaryBytes - 1) : 0;
         if (length) std::memcpy(slot.summary, text, length);
         slot.summary[length] = 0;
-        slot.state = 1;
+        slot.state = 2;
         board.done.fetch_add(1);
     }
     return 0;
@@ -103,11 +104,17 @@ std::vector<ScoredLog> ScoreLogs(const std::vector<LogToScore>& logs,
         [&] {
             if (setup.progress) setup.progress(board.done.load());
         });
-    if (!failure.empty()) throw std::runtime_error(failure);
+    if (!failure.empty()) {
+        // Name the logs a failed worker was scoring.
+        std::string during;
+        for (size_t i = 0; i < logs.size(); ++i)
+            if (slots[i].state == 1) during += (during.empty() ? " while scoring the log of " : ", ") + logs[i].log->ownCall;
+        throw std::runtime_error(failure + during);
+    }
 
     std::vector<ScoredLog> scored(logs.size());
     for (size_t i = 0; i < logs.size(); ++i) {
-        if (slots[i].state != 1) throw std::runtime_error("a log was left unscored by the workers");
+        if (slots[i].state != 2) throw std::runtime_error("a log was left unscored by the workers");
         scored[i].summary = slots[i].summary;
         const auto figures = ReadSummaryFigures(scored[i].summary);
         if (!figures)
