@@ -197,6 +197,11 @@ public:
         std::fflush(stderr);
     }
 
+    // Ends the bar's line before a message, when the bar is on the screen.
+    void Interrupt() {
+        if (shown_ && last_ != size_t(-1) && last_ != total_) std::fputc('\n', stderr);
+    }
+
 private:
     size_t total_;
     bool shown_;
@@ -399,7 +404,8 @@ int Run(int argc, char** argv) {
             }
         }
     } catch (const std::exception& failure) {
-        std::fprintf(stderr, "\nzova-check: cannot score with the plug-in %s: %s\n", setup.pluginPath.c_str(),
+        bar.Interrupt();
+        std::fprintf(stderr, "zova-check: cannot score with the plug-in %s: %s\n", setup.pluginPath.c_str(),
                      failure.what());
         fs::remove_all(setup.workFolder, error);
         return kFailure;
