@@ -174,6 +174,21 @@ TEST(CrossCheck, TheOtherStationMiscopiedOurCall) {
     EXPECT_EQ(Codes(far, outcome, 1), Codes_{"UNIQUE"});
 }
 
+TEST(CrossCheck, AMiscopiedCallGoesToTheNearestOfTwoStationsItCouldBe) {
+    // K1BB logged DL1AB at 1201; DL1AC (2 minutes off) and DL1AA (1 minute
+    // off) both logged K1BB. Whichever log comes first, DL1AA gets the credit.
+    for (bool dl1acFirst : {true, false}) {
+        std::vector<Station> stations = {{"DL1AA", {{"K1BB", "20m", "1200"}}}, {"K1BB", {{"DL1AB", "20m", "1201"}}}};
+        stations.insert(dl1acFirst ? stations.begin() : stations.end(), Station{"DL1AC", {{"K1BB", "20m", "1203"}}});
+        const Contest contest = Make(stations);
+        const CheckOutcome outcome = Check(contest);
+        const size_t ac = dl1acFirst ? 0 : 2, aa = dl1acFirst ? 1 : 0, bb = dl1acFirst ? 2 : 1;
+        EXPECT_EQ(Codes(contest, outcome, aa), Codes_{""}) << dl1acFirst;
+        EXPECT_EQ(Codes(contest, outcome, ac), Codes_{"NIL"}) << dl1acFirst;
+        EXPECT_EQ(Codes(contest, outcome, bb), Codes_{"BUSTED_CALL DL1AA"}) << dl1acFirst;
+    }
+}
+
 TEST(CrossCheck, ACallWithoutALogOneEditFromALogThatWorkedUsIsBusted) {
     // DL1AA logged K1BC; K1BB sent a log with DL1AA at that time: busted.
     const Contest contest = Make({{"DL1AA", {{"K1BC", "20m", "1200"}, {"K1BBB", "40m", "1300"}}},

@@ -257,6 +257,29 @@ private:
         return best;
     }
 
+    // For a QSO whose call may be a miscopy: the QSO of a log whose own call is
+    // one edit from that call, with this QSO's log on the band within the
+    // window, free to prove the miscopy; the nearest in time.
+    uint32_t BestEvidence(uint32_t flat) const {
+        const CheckQso& q = Qso(flat);
+        const uint32_t log = LogOfFlat(flat);
+        const int64_t minute = q.minute - offsets_[log];
+        uint32_t best = kNone;
+        std::pair<int64_t, uint32_t> bestRank{};
+        for (uint32_t x : near_.Find(c_.calls.Text(q.call))) {
+            if (x == log) continue;
+            const auto [from, to] = Worked(x, c_.logs[log].ownCall, q.band);
+            for (const Filed* r = from; r != to; ++r) {
+                const std::pair<int64_t, uint32_t> rank{std::abs(r->minute - minute), r->flat};
+                if (rank.first <= rules_.windowMinutes && Unclaimed(r->flat) && (best == kNone || rank < bestRank)) {
+                    best = r->flat;
+                    bestRank = rank;
+                }
+            }
+        }
+        return best;
+    }
+
     void Judge() {
         for (uint32_t l = 0; l < c_.logs.size(); ++l)
             for (uint32_t flat = first_[l]; flat < first_[l + 1]; ++flat) {
@@ -279,28 +302,15 @@ private:
                 if (other == l) continue;  // the own call logged: nothing to compare with
                 if (other != kNone) {
                     // The worked station sent a log: did it miscopy our call?
+                    // Paired only when both QSOs are each other's likeliest match.
                     const uint32_t best = BestMiscopy(other, own, q.band, minute);
-                    if (best != kNone) Pair(best, flat, own);
+                    if (best != kNone && BestEvidence(best) == flat) Pair(best, flat, own);
                     else verdicts_[flat].code = Code::nil;
                     continue;
                 }
                 // No log from the call: is it a miscopy of a station that sent one?
-                uint32_t best = kNone, bestLog = kNone;
-                int64_t bestGap = 0;
-                for (uint32_t x : near_.Find(c_.calls.Text(q.call))) {
-                    if (x == l) continue;
-                    const auto [from, to] = Worked(x, own, q.band);
-                    for (const Filed* r = from; r != to; ++r) {
-                        const int64_t gap = std::abs(r->minute - minute);
-                        if (gap <= rules_.windowMinutes && Unclaimed(r->flat) && (best == kNone || gap < bestGap)) {
-                            best = r->flat;
-                            bestLog = x;
-                            bestGap = gap;
-                        }
-                    }
-                }
-                // Paired only when this QSO is, of the log's QSOs, the likeliest
-                // miscopy of that station's call.
+                const uint32_t best = BestEvidence(flat);
+                const uint32_t bestLog = best != kNone ? LogOfFlat(best) : kNone;
                 if (best != kNone && BestMiscopy(l, c_.logs[bestLog].ownCall, q.band, Qso(best).minute - offsets_[bestLog]) == flat)
                     Pair(flat, best, c_.logs[bestLog].ownCall);
                 else if (holders_[q.call] <= 1) verdicts_[flat].code = Code::unique;
