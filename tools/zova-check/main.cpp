@@ -266,7 +266,7 @@ int Run(int argc, char** argv) {
                     if (!text) continue;
                     try {
                         read[i] = InputLog{files[i].string(), ReadLog(*text)};
-                    } catch (const LogError& error) {
+                    } catch (const std::exception& error) {  // LogError, or out of memory
                         why[i] = error.what();
                     }
                 }
