@@ -307,6 +307,40 @@ std::map<std::string, Figures> Score(const std::string& truthCsv, const std::str
     return figures;
 }
 
+// Simulates a contest, checks it and prints and records the figures per code.
+std::map<std::string, Figures> CheckSimulated(const SimSettings& settings, const std::string& name) {
+    const SimContest contest = Simulate(settings, CallPool());
+    WriteContest(contest, name + "/logs");
+    std::string truth = "log,line,call,band,time,code,correct\n";
+    for (const SimTruth& t : contest.truth) {
+        const SimLog& log = contest.logs[t.log];
+        truth += log.call + "," + std::to_string(LogPosition(log, t.qso)) + ",,,," + t.code + "," + t.correct + "\n";
+    }
+    WriteFileBytes(name + "/truth.csv", truth);
+    const Outcome run = RunProgram(kCheck, {"--out", name + "/out", name + "/logs"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Csv(name + "/out/results.csv").size(), contest.logs.size() + 1);
+    const auto figures = Score(name + "/truth.csv", name + "/out/findings.csv");
+    std::printf("%s\n%-16s %6s %6s %9s %7s\n", name.c_str(), "code", "truth", "found", "precision", "recall");
+    for (const auto& [code, f] : figures) {
+        std::printf("%-16s %6zu %6zu %9.4f %7.4f\n", code.c_str(), f.truth, f.found, f.Precision(), f.Recall());
+        ::testing::Test::RecordProperty(name + "_" + code + "_precision", std::to_string(f.Precision()));
+        ::testing::Test::RecordProperty(name + "_" + code + "_recall", std::to_string(f.Recall()));
+    }
+    return figures;
+}
+
+void ExpectAtLeast(const std::map<std::string, Figures>& figures, std::initializer_list<const char*> codes,
+                   double least) {
+    for (const char* code : codes) {
+        ASSERT_TRUE(figures.count(code)) << code;
+        const Figures& f = figures.at(code);
+        EXPECT_GT(f.truth, 40u) << code;  // the rates produced enough cases to measure
+        EXPECT_GE(f.Precision(), least) << code;
+        EXPECT_GE(f.Recall(), least) << code;
+    }
+}
+
 TEST_F(ZovaCheck, SimulatedContestOf500LogsPrecisionAndRecall) {
     SimSettings settings;
     settings.seed = 2026;
@@ -317,37 +351,24 @@ TEST_F(ZovaCheck, SimulatedContestOf500LogsPrecisionAndRecall) {
     settings.nil = 0.005;
     settings.skewedClocks = 0.3;
     settings.clockOffsetMaxSeconds = 120;
-    const SimContest contest = Simulate(settings, CallPool());
-    WriteContest(contest, "logs");
-    std::string truth = "log,line,call,band,time,code,correct\n";
-    for (const SimTruth& t : contest.truth) {
-        const SimLog& log = contest.logs[t.log];
-        truth += log.call + "," + std::to_string(LogPosition(log, t.qso)) + ",,,," + t.code + "," + t.correct + "\n";
-    }
-    WriteFileBytes("truth.csv", truth);
+    const auto figures = CheckSimulated(settings, "goal");
+    ExpectAtLeast(figures, {"NIL", "BUSTED_CALL", "BUSTED_EXCHANGE"}, 0.99);
+    ExpectAtLeast(figures, {"UNIQUE", "DUPE", "OUTSIDE"}, 0.95);
+}
 
-    const Outcome run = RunProgram(kCheck, {"--out", "out", "logs"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const auto figures = Score("truth.csv", "out/findings.csv");
-    std::printf("%-16s %6s %6s %9s %7s\n", "code", "truth", "found", "precision", "recall");
-    for (const auto& [code, f] : figures) {
-        std::printf("%-16s %6zu %6zu %9.4f %7.4f\n", code.c_str(), f.truth, f.found, f.Precision(), f.Recall());
-        ::testing::Test::RecordProperty(code + "_precision", std::to_string(f.Precision()));
-        ::testing::Test::RecordProperty(code + "_recall", std::to_string(f.Recall()));
-    }
-    for (const char* code : {"NIL", "BUSTED_CALL", "BUSTED_EXCHANGE"}) {
-        ASSERT_TRUE(figures.count(code)) << code;
-        const Figures& f = figures.at(code);
-        EXPECT_GT(f.truth, 100u) << code;  // the rates produced enough cases to measure
-        EXPECT_GE(f.Precision(), 0.99) << code;
-        EXPECT_GE(f.Recall(), 0.99) << code;
-    }
-    for (const char* code : {"UNIQUE", "DUPE", "OUTSIDE"}) {
-        ASSERT_TRUE(figures.count(code)) << code;
-        EXPECT_GE(figures.at(code).Precision(), 0.95) << code;
-        EXPECT_GE(figures.at(code).Recall(), 0.95) << code;
-    }
-    EXPECT_EQ(Csv("out/results.csv").size(), 501u);
+TEST_F(ZovaCheck, HarsherContestPrecisionAndRecall) {
+    // Three times the errors, and every clock off by up to 5 minutes.
+    SimSettings settings;
+    settings.seed = 9;
+    settings.logs = 200;
+    settings.qsosPerLog = 400;
+    settings.bustedCall = 0.05;
+    settings.bustedExchange = 0.03;
+    settings.nil = 0.02;
+    settings.dupe = 0.02;
+    settings.skewedClocks = 1.0;
+    settings.clockOffsetMaxSeconds = 300;
+    ExpectAtLeast(CheckSimulated(settings, "harsh"), {"NIL", "BUSTED_CALL", "BUSTED_EXCHANGE", "DUPE"}, 0.99);
 }
 
 TEST_F(ZovaCheck, WithoutTheClockCorrectionSkewedClocksWouldBeNils) {
