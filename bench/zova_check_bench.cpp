@@ -1,7 +1,8 @@
 // zova-check on simulated contests of 125 to 1,000 logs of 1,000 QSOs each:
 // the whole program (reading the files, the plug-in's claimed and checked
 // runs in worker processes, the cross-check, the outputs) as a user runs it,
-// and the cross-check alone. The contests are made once by the simulator.
+// and the cross-check alone. The contests are made by the simulator and
+// written to the temporary folder once per run.
 //
 //   build/<dir>/bin/zova_check_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -10,10 +11,11 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "contest_sim.h"
@@ -27,40 +29,51 @@ namespace {
 constexpr int kQsosPerLog = 1000;
 const fs::path kWork = fs::temp_directory_path() / "zova-check-bench";
 
-SimContest Contest(int logs) {
-    static std::map<int, SimContest> made;
-    auto found = made.find(logs);
-    if (found != made.end()) return found->second;
+SimSettings Settings(int logs) {
     SimSettings settings;
     settings.seed = 1000u + unsigned(logs);
     settings.logs = logs;
     settings.qsosPerLog = kQsosPerLog;
-    static const std::vector<std::string> pool = ReadCallPool("/usr/share/hamradio-files/MASTER.SCP");
-    return made.emplace(logs, Simulate(settings, pool)).first->second;
+    return settings;
 }
 
-// The contest's log files, written once.
-fs::path LogFolder(int logs) {
-    const fs::path folder = kWork / ("logs-" + std::to_string(logs));
-    if (fs::exists(folder / "done")) return folder;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    for (const SimLog& log : Contest(logs).logs)
-        std::ofstream(folder / (log.call + (log.cabrillo ? ".log" : ".adi")), std::ios::binary) << LogText(log);
-    std::ofstream(folder / "done");
-    return folder;
-}
+// The contest's log files, written by zova-sim once per run of the benchmark
+// (so they always match the simulator). A separate process makes them: a
+// program started from a process holding a whole contest would count that
+// memory in its own peak.
+struct Written {
+    fs::path folder;
+    size_t qsos = 0;
+};
 
-size_t QsoCount(int logs) {
-    size_t count = 0;
-    for (const SimLog& log : Contest(logs).logs) count += log.qsos.size();
-    return count;
+Written LogFolder(int logs) {
+    static std::map<int, Written> written;
+    if (const auto found = written.find(logs); found != written.end()) return found->second;
+    const fs::path base = kWork / ("contest-" + std::to_string(logs));
+    fs::remove_all(base);
+    const SimSettings settings = Settings(logs);
+    const std::string command = std::string(ZOVA_SIM_BIN) + " --seed " + std::to_string(settings.seed) + " --logs " +
+                                std::to_string(logs) + " --qsos " + std::to_string(kQsosPerLog) + " --out " +
+                                base.string() + " 2>" + (kWork / "sim.txt").string();
+    fs::create_directories(kWork);
+    Written w{base / "logs", 0};
+    if (std::system(command.c_str()) == 0) {
+        std::ifstream said(kWork / "sim.txt");
+        std::string text((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+        size_t count = 0, qsos = 0;
+        if (std::sscanf(text.c_str(), "zova-sim: %zu logs, %zu QSOs", &count, &qsos) == 2) w.qsos = qsos;
+    }
+    return written[logs] = w;
 }
 
 void BM_ZovaCheck(benchmark::State& state) {
     const int logs = int(state.range(0));
-    const fs::path folder = LogFolder(logs);
-    fs::remove(folder / "done");  // not a log; put back below
+    const Written contest = LogFolder(logs);
+    if (contest.qsos == 0) {
+        state.SkipWithError("zova-sim could not write the contest");
+        return;
+    }
+    const fs::path& folder = contest.folder;
     const fs::path out = kWork / "out";
     double peakMb = 0;
     for (auto _ : state) {
@@ -86,14 +99,11 @@ void BM_ZovaCheck(benchmark::State& state) {
         }
         peakMb = std::max(peakMb, usage.ru_maxrss / 1024.0);
     }
-    std::ofstream(folder / "done");
-    // The workers share the parent's memory copy-on-write and add little of their own.
-    rusage children{};
-    getrusage(RUSAGE_CHILDREN, &children);
-    state.counters["qsos"] = double(QsoCount(logs));
-    state.counters["qsos_per_s"] = benchmark::Counter(double(QsoCount(logs)), benchmark::Counter::kIsIterationInvariantRate);
+    // The largest process of the run: the workers share the parent's memory
+    // copy-on-write and add little of their own.
+    state.counters["qsos"] = double(contest.qsos);
+    state.counters["qsos_per_s"] = benchmark::Counter(double(contest.qsos), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_rss_mb"] = peakMb;
-    state.counters["largest_process_mb"] = children.ru_maxrss / 1024.0;
 }
 
 ::Contest ForCheck(const SimContest& sim) {
@@ -118,9 +128,12 @@ void BM_ZovaCheck(benchmark::State& state) {
 
 void BM_CrossCheckAlone(benchmark::State& state) {
     const int logs = int(state.range(0));
-    const ::Contest contest = ForCheck(Contest(logs));
+    static const std::vector<std::string> pool = ReadCallPool("/usr/share/hamradio-files/MASTER.SCP");
+    const ::Contest contest = ForCheck(Simulate(Settings(logs), pool));
+    size_t qsos = 0;
+    for (const CheckLog& log : contest.logs) qsos += log.qsos.size();
     for (auto _ : state) benchmark::DoNotOptimize(CrossCheck(contest, CheckRules{}));
-    state.counters["qsos_per_s"] = benchmark::Counter(double(QsoCount(logs)), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["qsos_per_s"] = benchmark::Counter(double(qsos), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 }  // namespace
