@@ -444,6 +444,15 @@ TEST_F(ZovaScore, UnwritableFilesAreExitStatus1WithTheReason) {
     EXPECT_NE(cabrillo.err.find("cannot write the Cabrillo file " + (fs::current_path() / "DL5ZOV.cbr").string() +
                                 ": Is a directory"), std::string::npos) << cabrillo.err;
 
+    // In a kept folder the plug-in itself cannot write it: its reason, then ours.
+    fs::create_directories("kept/DL5ZOV.cbr");
+    const Outcome plugin = Zova({"--cabrillo", "--dir", "kept", "--cbr", "elsewhere.cbr", Sample()});
+    EXPECT_EQ(plugin.status, 1);
+    EXPECT_NE(plugin.err.find("Output: Could not create the file DL5ZOV.cbr: Is a directory"), std::string::npos)
+        << plugin.err;
+    EXPECT_NE(plugin.err.find("zova-score: the plug-in could not write the Cabrillo file"), std::string::npos)
+        << plugin.err;
+
     const Outcome html = Zova({"--html", "no/such/folder/summary.html", Sample()});
     EXPECT_EQ(html.status, 1);
     EXPECT_NE(html.err.find("summary.html: No such file or directory"), std::string::npos) << html.err;
@@ -513,8 +522,9 @@ TEST_F(ZovaScore, ListAndJsonReportTheJournalAndTheFigures) {
                              "\"bad_qsos\": {\"total\": 3, \"wrong_band\": 1, \"wrong_mode\": 1, \"no_rx_number\": 1}",
                              "\"score\": 53395", "\"qsos_left_out_by_period\": 0", "\"records_skipped\": 0"})
         EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
-    if (std::system("command -v python3 >/dev/null 2>&1") == 0)
+    if (std::system("command -v python3 >/dev/null 2>&1") == 0) {
         EXPECT_EQ(std::system("python3 -c 'import json,sys; json.load(open(\"score.json\"))'"), 0) << json;
+    }
 
     // A Cabrillo log's QSOs are named by their line.
     ASSERT_EQ(Zova({"--dir", "a", "--cabrillo", Sample()}).status, 0);

@@ -125,12 +125,6 @@ struct ReadLogFile {
     std::string prefix;
 };
 
-std::string Where(const LogQso& qso, LogFormat format) {
-    return format == LogFormat::cabrillo ? "line " + std::to_string(qso.line)
-                                         : "record " + std::to_string(qso.record) + " (line " +
-                                               std::to_string(qso.line) + ")";
-}
-
 std::string Megahertz(unsigned hz) {
     char text[32];
     std::snprintf(text, sizeof text, "%u.%06u", hz / 1000000, hz % 1000000);
@@ -145,12 +139,12 @@ void WarnAboutFrequencies(ReadLogFile& in) {
     if (const size_t filled = UseBandEdgeForMissingFrequencies(in.log.qsos); filled > 0) {
         const auto first = std::find_if(qsos.begin(), qsos.end(), [](const LogQso& q) { return q.freqFromBand; });
         Say("warning: " + name + ": " + Plural(filled, "QSO gives", "QSOs give") +
-            " a band but no frequency; the band's lower edge is used (" + Where(*first, in.log.format) + ": " +
+            " a band but no frequency; the band's lower edge is used (" + QsoPlace(*first, in.log.format) + ": " +
             Clip(first->band) + " at " + std::to_string(first->freqHz / 1000) + " kHz)");
     }
     if (const auto outside = FrequenciesOutsideTheirBand(qsos); !outside.empty())
         Say("warning: " + name + ": " + Plural(outside.size(), "QSO gives a frequency", "QSOs give frequencies") +
-            " outside the band it is scored on (" + Where(*outside[0], in.log.format) + ": " +
+            " outside the band it is scored on (" + QsoPlace(*outside[0], in.log.format) + ": " +
             Megahertz(outside[0]->freqHz) + " MHz on " + Clip(outside[0]->band) + ")");
 }
 
@@ -256,7 +250,9 @@ FeedResult Feed(const Options& options, const ReadLogFile& in, const std::string
     plan.ownPrefix = in.prefix;
     plan.start = in.start;
     plan.end = in.end;
-    plan.journalFile = journalName;
+    // Following the journal costs a file-size check per QSO: only when the
+    // journal's lines are reported.
+    if (options.list || !options.json.empty()) plan.journalFile = journalName;
     Progress progress(in.log.qsos.size(), tool::StderrIsTerminal());
     plan.progress = [&progress](size_t done, size_t total) { progress.Update(done, total); };
     return FeedLog(plugin, in.log, plan);
@@ -339,67 +335,86 @@ void DeliverCabrillo(const fs::path& written, const fs::path& destination) {
     Say("Cabrillo log written to " + Clip(destination.string(), 200));
 }
 
-int Run(int argc, char** argv) {
-    Options options;
+// The command line, or the exit status of a run that ends with it (--help,
+// --version, a usage error).
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     try {
         options = ParseOptions(argc, argv);
-        if (options.help) {
-            std::fputs(kHelp, stdout);
-            return kScored;
-        }
-        if (options.version) {
-            std::printf("zova-score %s (scores ZOVA WW RTTY CONTEST logs with the Stats plug-in)\n",
-                        ZOVA_SCORE_VERSION);
-            return kScored;
-        }
+        // Dates are checked before anything is read.
+        if (options.start) ParseDay(*options.start, "--start");
+        if (options.end) ParseDay(*options.end, "--end");
     } catch (const UsageError& error) {
         std::fprintf(stderr, "zova-score: %s (see zova-score --help)\n", error.what());
         return kBadInput;
     }
+    if (options.help) {
+        std::fputs(kHelp, stdout);
+        return kScored;
+    }
+    if (options.version) {
+        std::printf("zova-score %s (scores ZOVA WW RTTY CONTEST logs with the Stats plug-in)\n",
+                    ZOVA_SCORE_VERSION);
+        return kScored;
+    }
+    return std::nullopt;
+}
 
+// Paths the user gave are relative to where zova-score was started.
+Outputs ResolveOutputs(const Options& options, const std::string& cabrilloName) {
+    Outputs outputs;
+    if (!options.html.empty()) outputs.html = fs::absolute(options.html);
+    if (!options.json.empty()) outputs.json = fs::absolute(options.json);
+    if (options.cabrillo)
+        outputs.cabrillo = fs::absolute(options.cabrilloFile.empty() ? cabrilloName : options.cabrilloFile);
+    return outputs;
+}
+
+std::unique_ptr<PluginLibrary> LoadPlugin(const Options& options, const std::string& exe) {
+    const std::string path = fs::absolute(options.plugin.empty() ? DefaultPluginPath(exe) : options.plugin).string();
+    try {
+        return std::make_unique<PluginLibrary>(path);
+    } catch (const std::exception& error) {
+        Fail(kFailure, "cannot load the plug-in " + Clip(path, 200) + ": " + error.what());
+    }
+}
+
+// Prepares the working folder for the plug-in and feeds it the log there.
+FeedResult FeedInWorkingFolder(const Options& options, const ReadLogFile& in, const PluginLibrary& plugin,
+                               const WorkingFolder& folder, const std::string& cabrilloName) {
+    try {
+        // The plug-in names its journal after the period's last day.
+        const std::string journalName = "BadQSO_StatsZOVARTTY_" + in.end.Format("%d_%m_%Y") + ".txt";
+        folder.CheckWritable(journalName);
+        if (options.cabrillo) {
+            WriteHeaderAnswers(options, in.log.ownCall);
+            // A kept folder's file from the last run would pass for this run's.
+            std::error_code error;
+            if (fs::is_regular_file(cabrilloName, error)) fs::remove(cabrilloName, error);
+        }
+        tool::KeepCompanionClosed();
+        return Feed(options, in, journalName, plugin, folder.Path());
+    } catch (const WorkingFolderError& error) {
+        Fail(kFailure, error.what());
+    }
+}
+
+int Run(int argc, char** argv) {
+    Options options;
+    if (const std::optional<int> status = ParseCommandLine(argc, argv, options)) return *status;
     try {
         const std::string exe = tool::ExecutablePath(argv[0]);
-        ReadLogFile in;
-        try {
-            in = ReadInput(options, exe);
-        } catch (const UsageError& error) {
-            Fail(kBadInput, std::string(error.what()) + " (see zova-score --help)");
-        }
-
-        // Paths the user gave are relative to where zova-score was started.
-        Outputs outputs;
-        if (!options.html.empty()) outputs.html = fs::absolute(options.html);
-        if (!options.json.empty()) outputs.json = fs::absolute(options.json);
+        const ReadLogFile in = ReadInput(options, exe);
         const std::string cabrilloName = CabrilloFileBase(in.log.ownCall) + ".cbr";
-        if (options.cabrillo)
-            outputs.cabrillo = fs::absolute(options.cabrilloFile.empty() ? cabrilloName : options.cabrilloFile);
-        const std::string pluginPath =
-            fs::absolute(options.plugin.empty() ? DefaultPluginPath(exe) : options.plugin).string();
-
-        std::unique_ptr<PluginLibrary> plugin;
-        try {
-            plugin = std::make_unique<PluginLibrary>(pluginPath);
-        } catch (const std::exception& error) {
-            Fail(kFailure, "cannot load the plug-in " + Clip(pluginPath, 200) + ": " + error.what());
-        }
+        const Outputs outputs = ResolveOutputs(options, cabrilloName);
+        const std::unique_ptr<PluginLibrary> plugin = LoadPlugin(options, exe);
 
         std::optional<WorkingFolder> folder;
-        FeedResult result;
         try {
             folder.emplace(options.dir, options.keep);
-            // The plug-in names its journal after the period's last day.
-            const std::string journalName = "BadQSO_StatsZOVARTTY_" + in.end.Format("%d_%m_%Y") + ".txt";
-            folder->CheckWritable(journalName);
-            if (options.cabrillo) {
-                WriteHeaderAnswers(options, in.log.ownCall);
-                std::error_code error;
-                if (fs::is_regular_file(cabrilloName, error)) fs::remove(cabrilloName, error);  // a kept folder's last one
-            }
-            tool::KeepCompanionClosed();
-            result = Feed(options, in, journalName, *plugin, folder->Path());
         } catch (const WorkingFolderError& error) {
             Fail(kFailure, error.what());
         }
+        const FeedResult result = FeedInWorkingFolder(options, in, *plugin, *folder, cabrilloName);
 
         Report(options, in, result, outputs);
         if (options.cabrillo) DeliverCabrillo(folder->Path() / cabrilloName, outputs.cabrillo);

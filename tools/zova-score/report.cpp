@@ -85,11 +85,13 @@ void CountJournalReasons(const std::vector<JournalNote>& journal, ScoreReport& r
     }
 }
 
+std::string QsoPlace(const LogQso& qso, LogFormat format) {
+    if (format == LogFormat::cabrillo) return "line " + std::to_string(qso.line);
+    return "record " + std::to_string(qso.record) + " (line " + std::to_string(qso.line) + ")";
+}
+
 std::string ListLine(const LogQso& qso, LogFormat format, const std::string& journalLine) {
-    const std::string where = format == LogFormat::cabrillo
-                                  ? "line " + std::to_string(qso.line)
-                                  : "record " + std::to_string(qso.record) + " (line " +
-                                        std::to_string(qso.line) + ")";
+    const std::string where = QsoPlace(qso, format);
     std::string reason = JournalReason(journalLine);
     if (reason.empty()) reason = "?";
     std::string line = journalLine;

@@ -30,6 +30,9 @@ std::string ScoreJson(const ScoreReport& report);
 // Counts the journal's reasons into the report.
 void CountJournalReasons(const std::vector<JournalNote>& journal, ScoreReport& report);
 
+// Where a QSO is in its log: "record 12 (line 40)" (ADIF), "line 40" (Cabrillo).
+std::string QsoPlace(const LogQso& qso, LogFormat format);
+
 // One line of --list: where the QSO is in the log, the reason, the plug-in's
 // journal line: "record 12 (line 40): DUPE: QSO: ...". Cabrillo QSOs are named
 // by their line.
