@@ -25,6 +25,8 @@ struct Board {
     std::atomic<size_t> next;  // the next log a worker takes
     std::atomic<size_t> done;
 };
+// Shared between processes, the counters must work without a lock.
+static_assert(std::atomic<size_t>::is_always_lock_free);
 
 // The journal file ResetStats0 creates for a contest ending on `end`.
 std::string JournalName(const COleDateTime& end) { return "BadQSO_StatsZOVARTTY_" + end.Format("%d_%m_%Y") + ".txt"; }
