@@ -91,7 +91,8 @@ std::optional<SummaryFigures> ReadSummaryFigures(std::string_view summary) {
             }
         }
     }
-    if (!total || !score || figures.bands.empty()) return std::nullopt;
+    // An empty log has no band rows, only its totals and score.
+    if (!total || !score) return std::nullopt;
     return figures;
 }
 

@@ -23,7 +23,7 @@ struct SummaryFigures {
 };
 
 // The figures of a summary, plain text (tab-separated) or HTML; nothing when
-// the text has no band table, totals or score.
+// the text has no totals or score (an empty log's summary has no band rows).
 std::optional<SummaryFigures> ReadSummaryFigures(std::string_view summary);
 
 // The marker at the end of a journal line without blanks and "!!!":

@@ -1,0 +1,60 @@
+#!/bin/sh
+# Renders zova-check's results.html for a simulated contest in headless
+# Chromium and checks what the browser shows: the table holds one row per
+# checked log in the order of results.csv, with its scores, and the
+# screenshot shows the table's header colour.
+#   chromium_results.sh ZOVA_SIM ZOVA_CHECK [SCREENSHOT_COPY]
+set -eu
+absolute() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+sim=$(absolute "$1") check=$(absolute "$2") keep=${3:+$(absolute "$3")}
+chromium=${CHROMIUM:-/usr/bin/chromium}
+[ -x "$chromium" ] || { echo "no $chromium: skipped"; exit 77; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+"$sim" --seed 4 --logs 24 --qsos 300 --out contest 2>/dev/null
+"$check" --out results contest/logs 2>check.log || { echo "zova-check failed:"; cat check.log; exit 1; }
+
+browse() {
+    # A fresh profile each time; nothing phones home.
+    profile="$work/profile-$1"
+    shift
+    timeout 120 "$chromium" --headless --no-sandbox --disable-gpu --no-first-run \
+        --disable-background-networking --disable-component-update --disable-sync \
+        --user-data-dir="$profile" "$@" 2>>chromium.log ||
+        { echo "chromium failed:"; cat chromium.log; exit 1; }
+}
+
+browse dom --dump-dom "file://$work/results/results.html" >dom.html
+fail=0
+check() {
+    grep -qF -- "$1" dom.html || { echo "the rendered page lacks: $1"; fail=1; }
+}
+check '<table id="results">'
+check '<th>Call</th><th>Claimed score</th><th>Checked score</th>'
+# Every row of results.csv is a row of the page, in the same order, with its scores.
+rows=$(tail -n +2 results/results.csv | wc -l)
+[ "$rows" -eq 24 ] || { echo "results.csv has $rows rows, not 24"; fail=1; }
+[ "$(grep -o '<tr><td>[0-9]*</td>' dom.html | wc -l)" -eq "$rows" ] ||
+    { echo "the page shows $(grep -o '<tr><td>[0-9]*</td>' dom.html | wc -l) rows, not $rows"; fail=1; }
+place=0
+tail -n +2 results/results.csv | while IFS=, read -r call claimed checked rest; do
+    place=$((place + 1))
+    grep -qF "<tr><td>$place</td><td class=\"call\"><a href=\"ubn/$call.txt\">$call</a></td><td>$claimed</td><td>$checked</td>" dom.html ||
+        { echo "row $place ($call $claimed $checked) is not on the page"; exit 1; }
+done || fail=1
+
+browse shot --window-size=1300,730 --hide-scrollbars --screenshot="$work/results.png" \
+    "file://$work/results/results.html" >/dev/null
+[ -s results.png ] || { echo "no screenshot"; cat chromium.log; exit 1; }
+if command -v convert >/dev/null 2>&1; then
+    # The header cells are painted #fffac6.
+    cells=$(convert results.png -format %c histogram:info:- | grep -i 'fffac6' |
+            sed 's/^ *\([0-9]*\):.*/\1/' | head -1)
+    [ "${cells:-0}" -gt 10000 ] || { echo "the screenshot shows no table header (${cells:-0} pixels)"; fail=1; }
+fi
+[ -z "$keep" ] || cp results.png "$keep"
+[ $fail -eq 0 ] && echo "results table rendered: $rows rows"
+exit $fail

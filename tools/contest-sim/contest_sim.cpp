@@ -1,0 +1,413 @@
+#include "contest_sim.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+const std::array<const char*, 5> kBands = {"80m", "40m", "20m", "15m", "10m"};
+// Lower edge of each band's RTTY segment, kHz, and its width.
+const std::array<unsigned, 5> kSegmentKHz = {3570, 7035, 14080, 21080, 28080};
+constexpr unsigned kSegmentWidthKHz = 30;
+constexpr int kSlotSeconds = 30 * 60;  // a station stays on one band this long
+
+// Daylight favours the high bands, night the low ones.
+std::array<int, 5> BandWeights(int utcHour) {
+    if (utcHour >= 7 && utcHour < 16) return {0, 1, 5, 5, 3};
+    if ((utcHour >= 16 && utcHour < 20) || (utcHour >= 5 && utcHour < 7)) return {2, 4, 5, 1, 0};
+    return {5, 5, 1, 0, 0};
+}
+
+struct Station {
+    std::string call;
+    std::string exchange;
+    int clockOffset = 0;            // seconds
+    int logIndex = -1;              // -1: sends no log
+    double activity = 1;            // how busy the station is (1 on average)
+    std::vector<uint8_t> slotBand;  // band per 30-minute slot
+    std::vector<unsigned> slotKHz;
+};
+
+// One side of a QSO as it will be logged; the other side is `partner`.
+struct Entry {
+    int station;    // whose log
+    int partner;    // station worked
+    int64_t trueSeconds;
+    uint8_t band;
+    unsigned freqHz;
+    std::string mode = "RTTY";
+    std::string call;          // as logged
+    std::string received;      // as logged
+    std::string code;          // truth
+    std::string correct;
+    bool dropped = false;      // not in the log (the other side's NIL)
+};
+
+std::string GeneratedCall(std::mt19937_64& random) {
+    static const char* const prefixes[] = {"DL", "UA", "K", "W", "JA", "G", "F", "SP", "OK", "UR",
+                                           "YO", "EA", "ON", "PA", "OH", "SM", "VE", "LZ", "HA", "S5"};
+    std::string call = prefixes[random() % std::size(prefixes)];
+    call += char('0' + random() % 10);
+    for (unsigned n = 1 + random() % 3; n > 0; --n) call += char('A' + random() % 26);
+    return call;
+}
+
+// Two stations and a band, in either order.
+uint64_t WorkedKey(int a, int b, int band) {
+    if (a > b) std::swap(a, b);
+    return (uint64_t(a) << 36) | (uint64_t(b) << 4) | uint64_t(band);
+}
+
+bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
+
+// One edit of a call: mostly a character misread, sometimes two swapped, one
+// lost or one added, as an operator miscopies a call off the air.
+std::string MiscopiedCall(const std::string& call, std::mt19937_64& random) {
+    std::string out = call;
+    const unsigned kind = random() % 10;
+    const size_t at = random() % call.size();
+    auto other = [&](char c) {
+        char d;
+        do d = IsLetter(c) ? char('A' + random() % 26) : char('0' + random() % 10);
+        while (d == c);
+        return d;
+    };
+    if (kind < 7 || call.size() < 4) {
+        out[at] = other(call[at]);
+    } else if (kind == 7 && at + 1 < call.size() && call[at] != call[at + 1]) {
+        std::swap(out[at], out[at + 1]);
+    } else if (kind == 8) {
+        out.erase(at, 1);
+    } else {
+        out.insert(out.begin() + at, char('A' + random() % 26));
+    }
+    return out;
+}
+
+std::string MiscopiedNumber(const std::string& number, std::mt19937_64& random) {
+    std::string out = number;
+    const size_t at = random() % out.size();
+    char d;
+    do d = char('0' + random() % 10);
+    while (d == out[at]);
+    out[at] = d;
+    return out;
+}
+
+}  // namespace
+
+SimContest Simulate(const SimSettings& settings, const std::vector<std::string>& callPool) {
+    std::mt19937_64 random(settings.seed);
+    auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
+
+    const int logs = std::max(settings.logs, 2);
+    const int casual = settings.casualStations >= 0 ? settings.casualStations : logs / 5;
+    const int uniques = settings.uniques >= 0 ? settings.uniques : logs / 10;
+    const int total = logs + casual + uniques;
+    const int slots = std::max(settings.hours, 1) * 3600 / kSlotSeconds;
+
+    // Calls: the pool in a seeded order, then generated ones.
+    std::vector<std::string> pool = callPool;
+    std::shuffle(pool.begin(), pool.end(), random);
+    std::unordered_set<std::string> taken;
+    std::vector<Station> stations;
+    for (size_t next = 0; int(stations.size()) < total;) {
+        std::string call = next < pool.size() ? pool[next++] : GeneratedCall(random);
+        if (call.size() < 3 || call.find('/') != std::string::npos || !taken.insert(call).second) continue;
+        Station s;
+        s.call = call;
+        char exchange[8];
+        std::snprintf(exchange, sizeof exchange, "%04u", unsigned(1 + random() % 3000));
+        s.exchange = exchange;
+        if (chance(settings.skewedClocks)) {
+            const int range = settings.clockOffsetMaxSeconds;
+            s.clockOffset = range > 0 ? int(random() % (2 * range + 1)) - range : 0;
+        }
+        if (int(stations.size()) < logs) s.logIndex = int(stations.size());
+        // A few big stations, many casual ones: 0.25 to about 4 times the average rate.
+        s.activity = 0.25 + std::exponential_distribution<double>(1 / 0.75)(random);
+        for (int slot = 0; slot < slots; ++slot) {
+            const int hour = int(((settings.startSeconds + int64_t(slot) * kSlotSeconds) / 3600) % 24);
+            const auto weights = BandWeights(hour);
+            std::discrete_distribution<int> pick(weights.begin(), weights.end());
+            const int band = pick(random);
+            s.slotBand.push_back(uint8_t(band));
+            s.slotKHz.push_back(kSegmentKHz[band] + unsigned(random() % kSegmentWidthKHz));
+        }
+        stations.push_back(std::move(s));
+    }
+
+    // Contacts among the stations that send logs and the casual ones, slot by
+    // slot, within the groups on one band; nobody works a station twice on a band.
+    std::vector<Entry> entries;
+    std::unordered_set<uint64_t> worked;  // (low station, high station, band)
+    const int active = logs + casual;
+    const double perSlot = double(settings.qsosPerLog) / slots;
+    for (int slot = 0; slot < slots; ++slot) {
+        std::array<std::vector<int>, 5> groups;
+        for (int s = 0; s < active; ++s) groups[stations[s].slotBand[slot]].push_back(s);
+        for (int band = 0; band < 5; ++band) {
+            const auto& group = groups[band];
+            if (group.size() < 2) continue;
+            std::vector<double> weights;
+            double activity = 0;
+            for (int s : group) {
+                weights.push_back(stations[s].activity);
+                activity += stations[s].activity;
+            }
+            std::discrete_distribution<size_t> pick(weights.begin(), weights.end());
+            double want = activity * perSlot / 2;
+            int contacts = int(want);
+            if (chance(want - contacts)) ++contacts;
+            for (int c = 0, tries = 0; c < contacts && tries < contacts * 4; ++tries) {
+                int a = group[pick(random)], b = group[pick(random)];
+                if (a == b) continue;
+                if (!worked.insert(WorkedKey(a, b, band)).second) continue;
+                ++c;
+                const int64_t t = settings.startSeconds + int64_t(slot) * kSlotSeconds +
+                                  int64_t(random() % kSlotSeconds);
+                const bool offContest = chance(settings.offContest);
+                for (const auto& [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
+                    Entry e;
+                    e.station = self;
+                    e.partner = other;
+                    e.trueSeconds = t;
+                    e.band = uint8_t(band);
+                    e.freqHz = (stations[self].slotKHz[slot]) * 1000 + unsigned(random() % 1000);
+                    e.call = stations[other].call;
+                    e.received = stations[other].exchange;
+                    if (offContest) {
+                        e.mode = "PSK";
+                        e.code = "OUTSIDE";
+                    }
+                    entries.push_back(std::move(e));
+                }
+            }
+        }
+    }
+    // Each unique station is worked once, by one station that sends a log.
+    for (int u = active; u < total; ++u) {
+        const int self = int(random() % logs);
+        const int slot = int(random() % slots);
+        Entry e;
+        e.station = self;
+        e.partner = u;
+        e.trueSeconds = settings.startSeconds + int64_t(slot) * kSlotSeconds + int64_t(random() % kSlotSeconds);
+        e.band = stations[self].slotBand[slot];
+        e.freqHz = stations[self].slotKHz[slot] * 1000 + unsigned(random() % 1000);
+        e.call = stations[u].call;
+        e.received = stations[u].exchange;
+        worked.insert(WorkedKey(self, u, e.band));
+        entries.push_back(std::move(e));
+    }
+
+    std::unordered_map<std::string, int> indexOf;
+    for (size_t i = 0; i < stations.size(); ++i) indexOf[stations[i].call] = int(i);
+
+    // Errors, at most one per contact between two stations that send logs (the
+    // entries of a contact are neighbours), so the truth of each is clear.
+    for (size_t i = 0; i + 1 < entries.size(); ++i) {
+        Entry& first = entries[i];
+        Entry& second = entries[i + 1];
+        if (first.partner != second.station || second.partner != first.station ||
+            first.trueSeconds != second.trueSeconds)
+            continue;
+        ++i;
+        if (!first.code.empty() || stations[first.partner].logIndex < 0 ||
+            stations[second.partner].logIndex < 0)
+            continue;
+        Entry& side = random() % 2 ? first : second;
+        Entry& across = &side == &first ? second : first;
+        const double roll = std::uniform_real_distribution<double>(0, 1)(random);
+        const double call = 2 * settings.bustedCall, exchange = call + 2 * settings.bustedExchange,
+                     nil = exchange + 2 * settings.nil;
+        if (roll < call) {
+            std::string miscopied;
+            // The miscopy may be another station's call, but not one the
+            // logging station works on this band as well.
+            for (int tries = 0; tries < 20; ++tries) {
+                miscopied = MiscopiedCall(side.call, random);
+                const auto other = indexOf.find(miscopied);
+                if (miscopied.size() >= 3 &&
+                    (other == indexOf.end() ||
+                     (other->second != side.station && !worked.count(WorkedKey(side.station, other->second, side.band)))))
+                    break;
+                miscopied.clear();
+            }
+            if (miscopied.empty()) continue;
+            side.code = "BUSTED_CALL";
+            side.correct = side.call;
+            side.call = miscopied;
+        } else if (roll < exchange) {
+            side.code = "BUSTED_EXCHANGE";
+            side.correct = side.received;
+            side.received = MiscopiedNumber(side.received, random);
+        } else if (roll < nil) {
+            side.code = "NIL";
+            across.dropped = true;
+        }
+    }
+
+    SimContest contest;
+    contest.logs.resize(size_t(logs));
+    std::vector<std::vector<Entry*>> perLog(static_cast<size_t>(logs));
+    for (Entry& e : entries)
+        if (stations[e.station].logIndex >= 0 && !e.dropped) perLog[size_t(e.station)].push_back(&e);
+
+    const int64_t end = settings.startSeconds + int64_t(slots) * kSlotSeconds;
+    std::vector<Entry> dupes;  // stable storage for the repeated QSOs
+    dupes.reserve(entries.size() / 50 + 16);
+    for (int l = 0; l < logs; ++l) {
+        auto& list = perLog[size_t(l)];
+        const size_t original = list.size();
+        for (size_t i = 0; i < original; ++i) {
+            if (list[i]->code == "OUTSIDE" || !chance(settings.dupe)) continue;
+            const int64_t later = list[i]->trueSeconds + 300 + int64_t(random() % 3300);
+            if (later >= end || dupes.size() == dupes.capacity()) continue;
+            Entry copy = *list[i];
+            copy.trueSeconds = later;
+            copy.code = "DUPE";
+            copy.correct.clear();
+            dupes.push_back(std::move(copy));
+            list.push_back(&dupes.back());
+        }
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Entry* x, const Entry* y) { return x->trueSeconds < y->trueSeconds; });
+        // Two QSOs of a call on a band keep their order when the clock is
+        // applied; the later one is the duplicate.
+        SimLog& log = contest.logs[size_t(l)];
+        const Station& self = stations[size_t(l)];
+        log.call = self.call;
+        log.cabrillo = chance(settings.cabrilloShare);
+        for (const Entry* e : list) {
+            SimQso q;
+            q.call = e->call;
+            q.band = kBands[e->band];
+            q.mode = e->mode;
+            q.freqHz = e->freqHz;
+            q.loggedSeconds = e->trueSeconds + self.clockOffset;
+            q.exchSent = self.exchange;
+            q.exchReceived = e->received;
+            if (!e->code.empty()) contest.truth.push_back({size_t(l), log.qsos.size(), e->code, e->correct});
+            log.qsos.push_back(std::move(q));
+        }
+    }
+
+    // Uniques as the logs show them: a call without a log that one log alone
+    // holds (the unique stations, and a casual station worked only once).
+    std::unordered_map<std::string, std::set<size_t>> holders;
+    std::unordered_set<std::string> logCalls;
+    for (const SimLog& log : contest.logs) logCalls.insert(log.call);
+    for (size_t l = 0; l < contest.logs.size(); ++l)
+        for (const SimQso& q : contest.logs[l].qsos)
+            if (!logCalls.count(q.call)) holders[q.call].insert(l);
+    std::set<std::pair<size_t, size_t>> flagged;
+    for (const SimTruth& t : contest.truth) flagged.insert({t.log, t.qso});
+    for (size_t l = 0; l < contest.logs.size(); ++l)
+        for (size_t i = 0; i < contest.logs[l].qsos.size(); ++i) {
+            const SimQso& q = contest.logs[l].qsos[i];
+            const auto h = holders.find(q.call);
+            if (h != holders.end() && h->second.size() == 1 && !flagged.count({l, i}))
+                contest.truth.push_back({l, i, "UNIQUE", ""});
+        }
+    std::sort(contest.truth.begin(), contest.truth.end(), [](const SimTruth& a, const SimTruth& b) {
+        return std::tie(a.log, a.qso) < std::tie(b.log, b.qso);
+    });
+    return contest;
+}
+
+std::string MinuteText(int64_t seconds) {
+    const int64_t days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+    const int64_t rest = seconds - days * 86400;
+    // Civil date from days since 1970-01-01 (Howard Hinnant's algorithm).
+    const int64_t z = days + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    const int64_t y = int64_t(yoe) + era * 400 + (m <= 2);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04lld-%02u-%02u %02d%02d", (long long)y, m, d, int(rest / 3600),
+                  int(rest / 60 % 60));
+    return text;
+}
+
+namespace {
+
+constexpr size_t kCabrilloHeaderLines = 6;
+
+void AdifField(std::string& out, const char* name, const std::string& value) {
+    out += '<';
+    out += name;
+    out += ':';
+    out += std::to_string(value.size());
+    out += '>';
+    out += value;
+    out += ' ';
+}
+
+}  // namespace
+
+size_t LogPosition(const SimLog& log, size_t qso) {
+    return log.cabrillo ? kCabrilloHeaderLines + qso + 1 : qso + 1;
+}
+
+std::string LogText(const SimLog& log) {
+    std::string out;
+    out.reserve(log.qsos.size() * 120 + 256);
+    if (log.cabrillo) {
+        out += "START-OF-LOG: 3.0\nCONTEST: ZOVA-WW-RTTY\nCALLSIGN: " + log.call +
+               "\nCATEGORY-OPERATOR: SINGLE-OP\nCATEGORY-MODE: RTTY\nCREATED-BY: zova-sim\n";
+        for (const SimQso& q : log.qsos) {
+            const std::string when = MinuteText(q.loggedSeconds);
+            char line[200];
+            std::snprintf(line, sizeof line, "QSO: %5u %s %s %s %-3s %s %-13s %-3s %s\n", q.freqHz / 1000,
+                          q.mode == "RTTY" ? "RY" : "DG", when.c_str(), log.call.c_str(), "599",
+                          q.exchSent.c_str(), q.call.c_str(), "599", q.exchReceived.c_str());
+            out += line;
+        }
+        out += "END-OF-LOG:\n";
+        return out;
+    }
+    out += "ZOVA WW RTTY CONTEST log written by zova-sim\n<ADIF_VER:5>3.1.4 <PROGRAMID:8>zova-sim <EOH>\n";
+    for (const SimQso& q : log.qsos) {
+        const std::string when = MinuteText(q.loggedSeconds);  // "YYYY-MM-DD HHMM"
+        char seconds[3];
+        std::snprintf(seconds, sizeof seconds, "%02d", int(((q.loggedSeconds % 60) + 60) % 60));
+        AdifField(out, "CALL", q.call);
+        AdifField(out, "QSO_DATE", when.substr(0, 4) + when.substr(5, 2) + when.substr(8, 2));
+        AdifField(out, "TIME_ON", when.substr(11, 4) + seconds);
+        AdifField(out, "BAND", q.band);
+        char mhz[24];
+        std::snprintf(mhz, sizeof mhz, "%u.%06u", q.freqHz / 1000000, q.freqHz % 1000000);
+        AdifField(out, "FREQ", mhz);
+        AdifField(out, "MODE", q.mode);
+        AdifField(out, "RST_SENT", "599");
+        AdifField(out, "RST_RCVD", "599");
+        AdifField(out, "STX_STRING", q.exchSent);
+        AdifField(out, "SRX_STRING", q.exchReceived);
+        AdifField(out, "STATION_CALLSIGN", log.call);
+        out += "<EOR>\n";
+    }
+    return out;
+}
+
+std::vector<std::string> ReadCallPool(const std::string& path) {
+    std::vector<std::string> calls;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        calls.push_back(line);
+    }
+    return calls;
+}

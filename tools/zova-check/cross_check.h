@@ -1,0 +1,76 @@
+#pragma once
+// The cross-check of a contest's logs against each other: for every QSO, the
+// worked station's own log decides whether it is confirmed, not in that log,
+// a miscopied call or number, or a call nobody else worked. A pure function of
+// the logs and of the plug-in's intake verdicts; the scores come from the
+// plug-in itself (checking.h).
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// Texts numbered once (calls, exchanges, bands), compared by number.
+class Interner {
+public:
+    uint32_t Id(std::string_view text);
+    const std::string& Text(uint32_t id) const { return texts_[id]; }
+    size_t size() const { return texts_.size(); }
+
+private:
+    std::unordered_map<std::string, uint32_t> ids_;
+    std::vector<std::string> texts_;
+};
+
+// What the plug-in's AddData0 made of a QSO.
+enum class Intake : uint8_t { counted, dupe, rejected };
+
+enum class Code : uint8_t { none, nil, bustedCall, bustedExchange, unique, dupe, outside };
+const char* CodeName(Code code);  // "NIL", "BUSTED_CALL", ...; "" for none
+// NIL, BUSTED_CALL, BUSTED_EXCHANGE: the QSO earns nothing in the checked score.
+bool LosesCredit(Code code);
+
+struct CheckQso {
+    uint32_t call = 0;      // Contest::calls
+    uint32_t sent = 0;      // Contest::exchanges
+    uint32_t received = 0;  // Contest::exchanges
+    uint32_t band = 0;      // Contest::bands
+    int64_t minute = 0;     // logged time, minutes since 1970
+    Intake intake = Intake::counted;
+    bool outsidePeriod = false;
+};
+
+struct CheckLog {
+    uint32_t ownCall = 0;  // unique among the logs
+    std::vector<CheckQso> qsos;
+};
+
+struct Contest {
+    Interner calls, exchanges, bands;
+    std::vector<CheckLog> logs;
+};
+
+struct CheckRules {
+    int windowMinutes = 3;
+    // Take each log's clock offset out before the final matching: the median
+    // time difference of its QSOs that the other logs hold within the window
+    // plus 10 minutes, when there are 5 such QSOs or more.
+    bool correctClocks = true;
+};
+
+constexpr uint32_t kNoText = UINT32_MAX;
+
+struct Verdict {
+    Code code = Code::none;
+    uint32_t correct = kNoText;  // a call id (BUSTED_CALL) or an exchange id (BUSTED_EXCHANGE)
+};
+
+struct CheckOutcome {
+    std::vector<std::vector<Verdict>> verdicts;  // per log, per QSO
+    std::vector<int64_t> clockOffsets;           // minutes taken out of each log's times
+};
+
+CheckOutcome CrossCheck(const Contest& contest, const CheckRules& rules);
+
+// Minutes since 1970-01-01 00:00 of a calendar date and time.
+int64_t MinutesSinceEpoch(int year, int month, int day, int hour, int minute);

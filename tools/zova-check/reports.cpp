@@ -1,0 +1,239 @@
+#include "reports.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+// A CSV field: quoted when it holds a comma, a quote or a line break.
+std::string Csv(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string out = "\"";
+    for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+std::string Html(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string Rate(double rate) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", rate);
+    return text;
+}
+
+size_t Count(const StationResult& s, Code code) { return s.counts[size_t(code)]; }
+
+const Code kListed[] = {Code::nil, Code::bustedCall, Code::bustedExchange, Code::unique, Code::dupe, Code::outside};
+
+}  // namespace
+
+double ErrorRate(const StationResult& s) {
+    const size_t lost = Count(s, Code::nil) + Count(s, Code::bustedCall) + Count(s, Code::bustedExchange);
+    return s.claimed.total.qsos > 0 ? double(lost) / double(s.claimed.total.qsos) : 0.0;
+}
+
+std::vector<const StationResult*> Ranked(const std::vector<StationResult>& stations) {
+    std::vector<const StationResult*> ranked;
+    for (const StationResult& s : stations) ranked.push_back(&s);
+    std::stable_sort(ranked.begin(), ranked.end(), [](const StationResult* a, const StationResult* b) {
+        if (a->checked.score != b->checked.score) return a->checked.score > b->checked.score;
+        return a->call < b->call;
+    });
+    return ranked;
+}
+
+std::string FindingsCsv(const std::vector<StationResult>& stations) {
+    std::string out = "log,line,call,band,time,code,correct\n";
+    for (const StationResult& s : stations)
+        for (const Finding& f : s.findings)
+            out += Csv(s.call) + ',' + std::to_string(f.line) + ',' + Csv(f.call) + ',' + Csv(f.band) + ',' +
+                   f.time + ',' + CodeName(f.code) + ',' + Csv(f.correct) + '\n';
+    return out;
+}
+
+std::string ResultsCsv(const std::vector<StationResult>& stations) {
+    std::string out =
+        "call,claimed_score,checked_score,qsos,checked_qsos,mults,checked_mults,nil,busted_call,"
+        "busted_exchange,unique,dupe,outside,error_rate\n";
+    for (const StationResult* s : Ranked(stations)) {
+        out += Csv(s->call);
+        for (long long n : {s->claimed.score, s->checked.score, s->claimed.total.qsos, s->checked.total.qsos,
+                            s->claimed.total.multipliers, s->checked.total.multipliers})
+            out += ',' + std::to_string(n);
+        for (Code code : kListed) out += ',' + std::to_string(Count(*s, code));
+        out += ',' + Rate(ErrorRate(*s)) + '\n';
+    }
+    return out;
+}
+
+std::string ResultsHtml(const std::vector<StationResult>& stations, const std::string& title) {
+    std::string out =
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + Html(title) +
+        "</title>\n<style>\n"
+        "body{font-family:sans-serif;margin:1.5em;color:#222}\n"
+        "table{border-collapse:collapse}\n"
+        "th,td{border:1px solid #999;padding:2px 8px;text-align:right}\n"
+        "th{background:#fffac6}\n"
+        "td.call{text-align:left;font-weight:bold}\n"
+        "tr:nth-child(even) td{background:#f4f4f4}\n"
+        "td.lost{color:#b00000}\n"
+        "</style></head><body>\n<h2>" +
+        Html(title) + "</h2>\n<p>" + std::to_string(stations.size()) +
+        " logs checked against each other; scores by the contest plug-in.</p>\n"
+        "<table id=\"results\">\n<thead><tr><th>#</th><th>Call</th><th>Claimed score</th><th>Checked score</th>"
+        "<th>QSOs</th><th>Checked QSOs</th><th>Mults</th><th>Checked mults</th><th>NIL</th><th>Busted call</th>"
+        "<th>Busted exchange</th><th>Unique</th><th>Dupe</th><th>Outside</th><th>Error rate</th></tr></thead>\n"
+        "<tbody>\n";
+    size_t place = 0;
+    for (const StationResult* s : Ranked(stations)) {
+        out += "<tr><td>" + std::to_string(++place) + "</td><td class=\"call\"><a href=\"ubn/" +
+               Html(s->ubnFile) + ".txt\">" + Html(s->call) + "</a></td>";
+        for (long long n : {s->claimed.score, s->checked.score, s->claimed.total.qsos, s->checked.total.qsos,
+                            s->claimed.total.multipliers, s->checked.total.multipliers})
+            out += "<td>" + std::to_string(n) + "</td>";
+        for (Code code : kListed)
+            out += std::string(LosesCredit(code) && Count(*s, code) ? "<td class=\"lost\">" : "<td>") +
+                   std::to_string(Count(*s, code)) + "</td>";
+        char percent[32];
+        std::snprintf(percent, sizeof percent, "%.2f %%", 100.0 * ErrorRate(*s));
+        out += std::string("<td>") + percent + "</td></tr>\n";
+    }
+    out += "</tbody></table>\n</body></html>\n";
+    return out;
+}
+
+std::string UbnFileName(const std::string& call) {
+    std::string name = call.empty() ? "_" : call;
+    for (char& c : name)
+        if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
+            c == '|' || c == '.' || static_cast<unsigned char>(c) < 32)
+            c = '_';
+    return name;
+}
+
+void CollectSeenByOthers(std::vector<StationResult>& stations) {
+    std::map<std::string, StationResult*> byCall;
+    for (StationResult& s : stations) {
+        s.seenByOthers.clear();
+        byCall[s.call] = &s;
+    }
+    for (const StationResult& s : stations)
+        for (const Finding& f : s.findings) {
+            const std::string* about = f.code == Code::bustedCall ? &f.correct : f.code == Code::nil ? &f.call : nullptr;
+            const auto found = about ? byCall.find(*about) : byCall.end();
+            if (found == byCall.end()) continue;
+            Finding seen = f;
+            seen.call = s.call;
+            seen.correct = f.code == Code::bustedCall ? f.call : "";
+            found->second->seenByOthers.push_back(std::move(seen));
+        }
+}
+
+void AssignUbnFiles(std::vector<StationResult>& stations) {
+    std::map<std::string, int> taken;
+    for (StationResult& s : stations) {
+        const std::string name = UbnFileName(s.call);
+        std::string unique = name;
+        for (int n = 2; taken.count(unique); ++n) unique = name + "-" + std::to_string(n);
+        taken[unique] = 1;
+        s.ubnFile = unique;
+    }
+}
+
+std::string UbnReport(const StationResult& s, int windowMinutes) {
+    std::string out;
+    char line[256];
+    out += "UBN report of " + s.call + ", ZOVA WW RTTY CONTEST\n";
+    out += "Log file: " + s.file + "\n\n";
+    std::snprintf(line, sizeof line, "%-8s %12s %12s\n", "", "claimed", "checked");
+    out += line;
+    // Band rows of both summaries, in the claimed summary's order.
+    std::vector<std::string> bands;
+    for (const BandFigures& row : s.claimed.bands) bands.push_back(row.band);
+    for (const BandFigures& row : s.checked.bands)
+        if (std::find(bands.begin(), bands.end(), row.band) == bands.end()) bands.push_back(row.band);
+    auto cell = [](const SummaryFigures& n, const std::string& band) {
+        for (const BandFigures& row : n.bands)
+            if (row.band == band) return std::to_string(row.qsos) + " / " + std::to_string(row.multipliers);
+        return std::string("0 / 0");
+    };
+    std::snprintf(line, sizeof line, "%-8s %12s %12s\n", "band", "QSOs / mults", "QSOs / mults");
+    out += line;
+    for (const std::string& band : bands) {
+        std::snprintf(line, sizeof line, "%-8s %12s %12s\n", band.c_str(), cell(s.claimed, band).c_str(),
+                      cell(s.checked, band).c_str());
+        out += line;
+    }
+    auto both = [&](const char* what, long long claimed, long long checked) {
+        std::snprintf(line, sizeof line, "%-8s %12lld %12lld\n", what, claimed, checked);
+        out += line;
+    };
+    both("QSOs", s.claimed.total.qsos, s.checked.total.qsos);
+    both("mults", s.claimed.total.multipliers, s.checked.total.multipliers);
+    both("score", s.claimed.score, s.checked.score);
+    out += "\n";
+    for (Code code : kListed) {
+        std::snprintf(line, sizeof line, "%-16s %zu\n", CodeName(code), Count(s, code));
+        out += line;
+    }
+    std::snprintf(line, sizeof line, "%-16s %.2f %%\n", "error rate", 100.0 * ErrorRate(s));
+    out += line;
+    if (s.clockOffset != 0) {
+        std::snprintf(line, sizeof line,
+                      "\nThe log's clock was found %" PRId64 " minute(s) %s the others'; times were compared "
+                      "with that taken out.\n",
+                      s.clockOffset > 0 ? s.clockOffset : -s.clockOffset, s.clockOffset > 0 ? "ahead of" : "behind");
+        out += line;
+    }
+    out += "\nQSOs compared within " + std::to_string(windowMinutes) +
+           " minutes. NIL: not in the other station's log. BUSTED_CALL: the\n"
+           "call was miscopied (correct call given). BUSTED_EXCHANGE: the number was miscopied\n"
+           "(the number sent given). These lose their credit. UNIQUE: nobody else worked the call\n"
+           "(credit kept). DUPE: worked before on the band. OUTSIDE: not a contest QSO.\n";
+    // Flagged QSOs by band, in the band order of the summary.
+    std::map<std::string, std::vector<const Finding*>> byBand;
+    for (const Finding& f : s.findings) byBand[f.band].push_back(&f);
+    std::vector<std::string> order = bands;
+    for (const auto& [band, list] : byBand)
+        if (std::find(order.begin(), order.end(), band) == order.end()) order.push_back(band);
+    for (const std::string& band : order) {
+        const auto found = byBand.find(band);
+        if (found == byBand.end()) continue;
+        out += "\n" + (band.empty() ? std::string("(no band)") : band) + "\n";
+        for (const Finding* f : found->second) {
+            std::snprintf(line, sizeof line, "  line %-6zu %s  %-12s %-16s %s\n", f->line, f->time.c_str(),
+                          f->call.c_str(), CodeName(f->code),
+                          f->correct.empty() ? "" : ("correct: " + f->correct).c_str());
+            std::string text = line;
+            while (!text.empty() && text[text.size() - 2] == ' ') text.erase(text.size() - 2, 1);
+            out += text;
+        }
+    }
+    if (s.findings.empty()) out += "\nNo QSO flagged.\n";
+    if (!s.seenByOthers.empty()) {
+        out += "\nIn other logs (their loss, not yours): your call miscopied, or a QSO your log lacks\n";
+        for (const Finding& f : s.seenByOthers) {
+            std::snprintf(line, sizeof line, "  %-12s line %-6zu %s  %-5s %-16s %s\n", f.call.c_str(), f.line,
+                          f.time.c_str(), f.band.c_str(), CodeName(f.code),
+                          f.code == Code::bustedCall ? ("logged as " + f.correct).c_str() : "");
+            std::string text = line;
+            while (text.size() > 1 && text[text.size() - 2] == ' ') text.erase(text.size() - 2, 1);
+            out += text;
+        }
+    }
+    return out;
+}
