@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "host_calls.h"
@@ -273,6 +274,32 @@ TEST_F(CompanionWindows, CheckBoxesOpenAndCloseTheWindowsAndWindowOnTopReopensTh
     EXPECT_TRUE(Ticked(setup, IDC_SETUP_ON_TOP));
 }
 
+TEST_F(CompanionWindows, EscapeHidesACompanionWindowUntilItsBoxIsTickedAgain) {
+    Settings("setup_view_prev_qso=1\r\n");
+    HWND setup = StartSetup();
+    ASSERT_NE(setup, nullptr);
+    HWND prev = WaitForWindow("ZOVA-RTTY-2021 Previous QSO");
+    ASSERT_NE(prev, nullptr);
+    HWND button = GetDlgItem(prev, IDC_PREV_QSO_BUTTON);
+
+    PostMessageW(button, WM_KEYDOWN, VK_RETURN, 0);  // Enter does nothing
+    PumpMessagesFor(200);
+    EXPECT_TRUE(IsWindowVisible(prev));
+    PostMessageW(button, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(prev); }, kWaitMs));
+    EXPECT_TRUE(IsWindow(prev)) << "hidden, still the window the refresh follows";
+    Type("DL1ABC");
+    WaitForCaption(prev, "ZOVA-RTTY-2021 Previous QSO with DL1ABC ");
+    EXPECT_EQ(Caption(prev), "ZOVA-RTTY-2021 Previous QSO with DL1ABC ");
+    EXPECT_FALSE(IsWindowVisible(prev));
+
+    Click(setup, IDC_SETUP_PREV_QSO);  // unticked: the hidden window goes
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(prev); }, kWaitMs));
+    Click(setup, IDC_SETUP_PREV_QSO);  // ticked: a new one
+    HWND again = WaitForWindow("ZOVA-RTTY-2021 Previous QSO with DL1ABC ");
+    EXPECT_NE(again, nullptr);
+}
+
 TEST_F(CompanionWindows, TypingACallFillsThePreviousQsoWindow) {
     std::ofstream("Plugins/ZOVA_RTTY_CH.hlp", std::ios::binary)
         << "DL1ABC HANS 0042\r\nUA3XYZ IVAN 0117\r\n";
@@ -451,9 +478,16 @@ TEST_F(CompanionWindows, AHostThatStopsAnsweringIsReportedOnceAndFollowedAgain) 
 }
 
 namespace {
+// Windows destroyed on the companion thread, in order (a hook on that thread).
+std::mutex gDestroyedLock;
 std::vector<HWND> gDestroyed;
-void CALLBACK NoteDestroyed(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD) {
-    if (object == OBJID_WINDOW) gDestroyed.push_back(window);
+LRESULT CALLBACK NoteDestroyed(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && message->message == WM_DESTROY) {
+        std::lock_guard<std::mutex> guard(gDestroyedLock);
+        gDestroyed.push_back(message->hwnd);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 }  // namespace
 
@@ -465,8 +499,9 @@ TEST_F(CompanionWindows, UnloadClosesTheWindowsInOrderWithinTheBound) {
     ASSERT_TRUE(setup && mult && prev);
 
     gDestroyed.clear();
-    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_DESTROY, EVENT_OBJECT_DESTROY, nullptr, NoteDestroyed,
-                                         GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, NoteDestroyed, nullptr,
+                                   GetWindowThreadProcessId(setup, nullptr));
+    ASSERT_NE(hook, nullptr);
     const auto before = std::chrono::steady_clock::now();
     plugin.reset();
     const auto took = std::chrono::steady_clock::now() - before;
@@ -475,14 +510,14 @@ TEST_F(CompanionWindows, UnloadClosesTheWindowsInOrderWithinTheBound) {
     EXPECT_FALSE(IsWindow(mult));
     EXPECT_FALSE(IsWindow(prev));
     PumpMessagesFor(300);  // the companion thread must not run on in unloaded code
-    if (hook) UnhookWinEvent(hook);
+    UnhookWindowsHookEx(hook);
     std::vector<HWND> order;
-    for (HWND w : gDestroyed)
-        if ((w == setup || w == mult || w == prev) && std::find(order.begin(), order.end(), w) == order.end())
-            order.push_back(w);
-    if (!order.empty()) {
-        EXPECT_EQ(order, (std::vector<HWND>{prev, mult, setup}));
+    {
+        std::lock_guard<std::mutex> guard(gDestroyedLock);
+        for (HWND w : gDestroyed)
+            if (w == setup || w == mult || w == prev) order.push_back(w);
     }
+    EXPECT_EQ(order, (std::vector<HWND>{prev, mult, setup})) << "previous QSOs, multipliers, Setup";
 }
 
 TEST_F(CompanionWindows, UnloadDuringARefreshDoesNotWaitForTheHost) {
