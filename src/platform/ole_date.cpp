@@ -6,10 +6,15 @@
 
 namespace {
 
-constexpr double kHalfSecond = 0.5 / 86400.0;
-// 0100-01-01 and 9999-12-31 23:59:59 as day counts, the range the date class represents.
-constexpr double kMinDays = -657434.0;
-constexpr double kMaxDays = 2958465.99999;
+// The day counts the Windows date functions accept: more than -657435 (every
+// such value lies on 1 January 100 or later, as negative days count back by
+// whole days) and less than 2958466 (1 January 10000). The last half second
+// of 9999 rounds to 10000-01-01 there, and here too.
+constexpr double kLowestDays = -657435.0;
+constexpr double kBeyondDays = 2958466.0;
+// Windows rounds a time of day that lies half a second (less a hair) from
+// the next second up; this slack in days gives the same result at the ties.
+constexpr double kRoundingSlack = 1e-11;
 
 const std::chrono::sys_days kEpoch = std::chrono::year{1899} / 12 / 30;
 
@@ -30,17 +35,23 @@ COleDateTime COleDateTime::FromParts(int year, int month, int day, int hour, int
 
 std::string COleDateTime::Format(const char* pattern) const {
     if (m_status == null) return {};
-    if (m_status != valid || !std::isfinite(m_dt) || m_dt < kMinDays || m_dt > kMaxDays)
-        return "Invalid DateTime";
+    // Written so that NaN fails it too.
+    if (m_status != valid || !(m_dt > kLowestDays && m_dt < kBeyondDays)) return "Invalid DateTime";
     if (!pattern) pattern = "";
 
-    const double rounded = m_dt + (m_dt > 0.0 ? kHalfSecond : -kHalfSecond);
-    const long wholeDays = static_cast<long>(rounded);
-    const double absolute = std::fabs(rounded);
-    long seconds = static_cast<long>((absolute - std::floor(absolute)) * 86400.0);
-    if (seconds >= 86400) seconds = 86399;
+    // The whole days count from the epoch in either direction; the fraction is
+    // the time of day on both sides (-1.25 is 06:00 on 29 December 1899). A
+    // time that rounds to midnight belongs to the next calendar day.
+    const double wholeDays = std::trunc(m_dt);
+    const double fraction = std::fabs(m_dt - wholeDays);
+    long long seconds = static_cast<long long>(std::floor((fraction + kRoundingSlack) * 86400.0 + 0.5));
+    long long days = static_cast<long long>(wholeDays);
+    if (seconds >= 86400) {
+        ++days;
+        seconds -= 86400;
+    }
 
-    const std::chrono::year_month_day ymd{kEpoch + std::chrono::days{wholeDays}};
+    const std::chrono::year_month_day ymd{kEpoch + std::chrono::days{days}};
     std::tm tm{};
     tm.tm_year = int(ymd.year()) - 1900;
     tm.tm_mon = int(unsigned(ymd.month())) - 1;
