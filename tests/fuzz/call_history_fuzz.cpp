@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     FuzzInput in(data, size);
     const std::string typed = in.Text();
     std::string bytes = in.Rest();
-    // A first byte of 0xFF stretches the file to a line of a megabyte.
-    if (!bytes.empty() && std::uint8_t(bytes[0]) == 0xFF) bytes.resize(1 << 20, bytes.back());
+    // A first byte 0xFF stretches the file to a 64 kB line (the 1 MB line is a
+    // test of its own: here it would only slow the fuzzer down).
+    if (!bytes.empty() && std::uint8_t(bytes[0]) == 0xFF) bytes.resize(1 << 16, bytes.back());
 
     EmptyScratchDir();
     std::filesystem::create_directory("Plugins");
@@ -43,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         const bool crBeforeLf = bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] == '\n');
         if (!crBeforeLf) expected += bytes[i];
     }
-    if (!expected.empty() && expected.back() != '\n') expected += '\n';
+    // A last line without a line end is a line too (even a lone CR).
+    if (!bytes.empty() && bytes.back() != '\n') expected += '\n';
     FUZZ_CHECK(joined == expected, "%zu lines do not give back the file of %zu bytes", lines.size(),
                bytes.size());
 

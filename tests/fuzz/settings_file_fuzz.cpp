@@ -71,7 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const bool ownKeyText = in.Byte() & 1;
     const std::string freeKey = in.Text().c_str();
     std::string bytes = in.Rest();
-    if (!bytes.empty() && std::uint8_t(bytes[0]) == 0xFF) bytes.resize(1 << 20, 'x');  // 1 MB line
+    // A first byte 0xFF stretches the file to a 64 kB line (the 1 MB line is a
+    // test of its own: here it would only slow the fuzzer down).
+    if (!bytes.empty() && std::uint8_t(bytes[0]) == 0xFF) bytes.resize(1 << 16, 'x');
 
     EmptyScratchDir();
     std::filesystem::create_directory("Plugins");
@@ -83,16 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     for (const auto& [s, k] : candidates) before.push_back(platform::ReadProfileString(kFile, s, k, "?"));
     platform::ReadProfileString(kFile, section, writtenKey, value);
 
-    const platform::SettingsFile settings{kFile, section};
-    const bool wrote = settings.Write(writtenKey, value);
-    // A key that is a line of its own in the file is one a write can store:
-    // no line break, no "=", not a section head, and something left after trimming.
+    // The plug-in's keys are its own constants: one that could not stand as a
+    // key line (no line break, no "=", not a section head, something left
+    // after trimming) is never written.
     const std::string trimmedKey = Trim(writtenKey);
     const bool storableKey = !trimmedKey.empty() && trimmedKey[0] != '[' &&
-                             trimmedKey.find_first_of("=\r\n") == std::string::npos &&
-                             Trim(section) == section;
+                             trimmedKey.find_first_of("=\r\n") == std::string::npos;
+    const platform::SettingsFile settings{kFile, section};
     if (storableKey) {
-        FUZZ_CHECK(wrote, "the write of key '%s' failed", writtenKey.c_str());
+        FUZZ_CHECK(settings.Write(writtenKey, value), "the write of key '%s' failed",
+                   writtenKey.c_str());
         std::string expected = value;
         for (char& c : expected)
             if (c == '\r' || c == '\n') c = ' ';
