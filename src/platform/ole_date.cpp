@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -17,6 +18,44 @@ constexpr double kBeyondDays = 2958466.0;
 constexpr double kRoundingSlack = 1e-11;
 
 const std::chrono::sys_days kEpoch = std::chrono::year{1899} / 12 / 30;
+
+void AppendNumber(std::string& out, long value, int width) {
+    const std::string digits = std::to_string(value);
+    if (int(digits.size()) < width) out.append(size_t(width) - digits.size(), '0');
+    out += digits;
+}
+
+// strftime, with the numeric fields written here: the C runtimes disagree on
+// them at the edges (glibc writes year 100 as "100", the Windows runtime as
+// "0100" and refuses year 10000 altogether), and the journal's name is made
+// of them. Both targets now give the Windows runtime's "0100" and "10000".
+// Names of days and months still come from strftime.
+std::string FormatTime(const char* pattern, const std::tm& tm) {
+    std::string out;
+    for (const char* p = pattern; *p; ++p) {
+        if (*p != '%' || !p[1]) {
+            out += *p;
+            continue;
+        }
+        switch (*++p) {
+            case 'Y': AppendNumber(out, tm.tm_year + 1900L, 4); break;
+            case 'y': AppendNumber(out, (tm.tm_year + 1900L) % 100, 2); break;
+            case 'm': AppendNumber(out, tm.tm_mon + 1L, 2); break;
+            case 'd': AppendNumber(out, tm.tm_mday, 2); break;
+            case 'H': AppendNumber(out, tm.tm_hour, 2); break;
+            case 'M': AppendNumber(out, tm.tm_min, 2); break;
+            case 'S': AppendNumber(out, tm.tm_sec, 2); break;
+            case 'j': AppendNumber(out, tm.tm_yday + 1L, 3); break;
+            case '%': out += '%'; break;
+            default: {
+                const char specifier[3] = {'%', *p, '\0'};
+                char buffer[128];
+                out.append(buffer, std::strftime(buffer, sizeof buffer, specifier, &tm));
+            }
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -65,10 +104,7 @@ std::string COleDateTime::Format(const char* pattern) const {
                          .count());
     tm.tm_isdst = -1;
 
-    if (!*pattern) return {};
-    char buffer[512];
-    const size_t length = std::strftime(buffer, sizeof buffer, pattern, &tm);
-    return std::string(buffer, length);
+    return FormatTime(pattern, tm);
 }
 
 bool COleDateTime::operator==(const COleDateTime& other) const {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-// The date and time of `days` as "Y-MM-DD HH:MM:SS" (the year without leading
-// zeros, as "%Y" prints it), or "invalid".
+// The date and time of `days` as "YYYY-MM-DD HH:MM:SS" (the year in at least
+// four digits, as the Windows runtime's "%Y" prints it), or "invalid".
 std::string DateText(double days);
 
 namespace {
