@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "platform/text_file.h"
 
@@ -34,6 +35,10 @@ bool WriteWhole(const std::string& name, const std::string& bytes, ReplaceFailur
 }  // namespace
 
 bool ReplaceFile(const std::string& name, const std::string& bytes, ReplaceFailure* failure) {
+    // The host's thread and the companion thread may both save the settings
+    // file: one replacement at a time, so they never write one NAME.tmp together.
+    static std::mutex oneAtATime;
+    std::lock_guard<std::mutex> guard(oneAtATime);
     ReplaceFailure ignored;
     ReplaceFailure& why = failure ? *failure : ignored;
     const std::string temporary = name + ".tmp";

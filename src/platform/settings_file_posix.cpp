@@ -137,7 +137,8 @@ bool WriteProfileString(const std::string& file, const std::string& section,
     auto line = [&bytes](const std::string& text) { bytes.append(text).append("\r\n"); };
     for (const Section& part : profile) {
         if (part.named) line("[" + part.name + "]");
-        for (const Entry& entry : part.entries) line(entry.value ? entry.key + "=" + *entry.value : entry.key);
+        for (const Entry& entry : part.entries)
+            line(entry.value ? entry.key + "=" + *entry.value : entry.key);
     }
     return ReplaceFile(file, bytes);
 }
