@@ -4,10 +4,10 @@
 // invariant checker compares the log, the journal and the summary with a
 // plain model of the log. Each input starts with a reset in an empty folder,
 // with settings, host settings and call-history files taken from the input.
-#include <cmath>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <limits>
