@@ -1,8 +1,9 @@
 #!/bin/bash
 # Builds and tests everything: installs what is missing, builds the native
-# library (plain and with ASan+UBSan) and the 32-bit Windows DLL, runs every
-# test natively, under the sanitizers, and as .exe under Wine (with Xvfb for
-# the window tests). Exits non-zero when anything fails.
+# library (plain and with ASan+UBSan), the libFuzzer targets (clang) and the
+# 32-bit Windows DLL, runs every test natively, under the sanitizers, and as
+# .exe under Wine (with Xvfb for the window tests), and each fuzz target for
+# a few seconds from its committed corpus. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
@@ -11,7 +12,7 @@ started=$SECONDS
 
 packages=(cmake ninja-build g++ libgtest-dev googletest libbenchmark-dev
           g++-mingw-w64-i686 wine wine32:i386 xvfb xauth imagemagick hamradio-files
-          chromium llvm)
+          chromium llvm clang-14 libclang-rt-14-dev)
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
@@ -75,7 +76,7 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 # A preset that fails to build is reported and its tests are skipped; the others still run.
 mkdir -p "$root/build"
 declare -A built
-for preset in native native-asan native-tsan windows; do
+for preset in native native-asan native-tsan native-fuzz windows; do
   t0=$SECONDS
   log="$root/build/build-$preset.log"
   if cmake --preset "$preset" >"$log" 2>&1 && cmake --build --preset "$preset" -j"$jobs" >>"$log" 2>&1; then
@@ -104,6 +105,17 @@ wine_session() {
 # ThreadSanitizer: the companion windows' refresh racing the host's thread.
 [ -n "${built[native-tsan]:-}" ] && run_ctest native-tsan build/native-tsan -L stress
 [ -n "${built[windows]:-}" ] && run_ctest windows build/windows wine_session
+
+# Each fuzz target for a fixed time from its committed corpus (about 60 s in
+# all); new inputs stay in a scratch folder, findings land in build/native-fuzz/bin/findings.
+if [ -n "${built[native-fuzz]:-}" ]; then
+  t0=$SECONDS
+  if ! tests/fuzz/run_fuzz.sh build/native-fuzz/bin 10 >"$root/build/native-fuzz/fuzz.log" 2>&1; then
+    failed+=("fuzz")
+  fi
+  echo "== fuzz targets ($((SECONDS - t0)) s)"
+  cat "$root/build/native-fuzz/fuzz.log"
+fi
 
 echo "== test.sh took $((SECONDS - started)) s"
 if [ ${#failed[@]} -ne 0 ]; then

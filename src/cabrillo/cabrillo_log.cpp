@@ -1,12 +1,11 @@
 #include "cabrillo/cabrillo_log.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/ansi_text.h"
-#include "platform/text_file.h"
+#include "platform/file_replace.h"
 
 namespace {
 
@@ -145,20 +144,14 @@ std::string CCabrilloLog::WriteCabrilloFile(long long claimedScore, const std::s
     const std::string text = FileText(claimedScore, hostVersion);
     qsoLines.clear();
 
-    // Binary: the text already has its CR LF line ends. Shared: other programs
-    // may keep the file open.
-    errno = 0;
-    std::FILE* file = platform::OpenShared(fileName, "wb");
-    if (!file) return "Could not create the file " + fileName + ": " + std::strerror(errno);
-    errno = 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
-                         std::fflush(file) == 0;
-    const int writeError = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        const int error = writeError ? writeError : errno;
-        return "Could not write the file " + fileName + ": " +
-               (error ? std::strerror(error) : "write error");
+    // The text already has its CR LF line ends. Through a temporary file and
+    // a rename: a file of an earlier export stays whole when this one fails.
+    platform::ReplaceFailure failure;
+    if (!platform::ReplaceFile(fileName, text, &failure)) {
+        const char* what = failure.step == platform::ReplaceFailure::Step::create
+                               ? "Could not create the file "
+                               : "Could not write the file ";
+        return what + fileName + ": " + failure.reason;
     }
     return "File produced: " + fileName;
 }

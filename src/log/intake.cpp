@@ -1,8 +1,23 @@
 #include "log/intake.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+// A time that names no moment: an invalid (or unknown) status, or a day count
+// that is not a number. The host passes the time it stored, so such a QSO is
+// deleted with the same kind of time: any two of them match.
+bool IsUnusableTime(const COleDateTime& time) {
+    if (time.m_status == COleDateTime::valid) return std::isnan(time.m_dt);
+    return time.m_status != COleDateTime::null;
+}
+
+// The deletion's time match: equal valid times, both null, or both unusable.
+bool SameQsoTime(const COleDateTime& a, const COleDateTime& b) {
+    if (IsUnusableTime(a) || IsUnusableTime(b)) return IsUnusableTime(a) && IsUnusableTime(b);
+    return a == b;
+}
 
 bool Admissible(const IntakeRules& rules, const QsoArgs& qso) {
     return rules.bands.Contains(qso.band) && rules.modes.Contains(qso.mode) &&
@@ -50,7 +65,7 @@ bool RemoveStored(ContestLog& log, const QsoArgs& qso) {
         if (records[i].mode != std::uint32_t(mode)) continue;
         const QsoSeq seq = records[i].seq;
         const size_t position = PositionOf(log, seq);
-        if (log.qsoLog[position].qsoTime != qso.qsoTime) {
+        if (!SameQsoTime(log.qsoLog[position].qsoTime, qso.qsoTime)) {
             first = false;
             continue;
         }
@@ -77,7 +92,7 @@ bool RemoveStored(ContestLog& log, const QsoArgs& qso) {
 bool RemoveRejected(ContestLog& log, const QsoArgs& qso) {
     const auto it = std::find_if(log.journal.begin(), log.journal.end(), [&](const JournalEntry& e) {
         return e.marker != JournalMarker::dupe && e.call == qso.call && e.band == qso.band &&
-               e.mode == qso.mode && e.qsoTime == qso.qsoTime;
+               e.mode == qso.mode && SameQsoTime(e.qsoTime, qso.qsoTime);
     });
     if (it == log.journal.end()) return false;
     log.journal.erase(it);

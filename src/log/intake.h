@@ -19,7 +19,8 @@ int AddQso(ContestLog& log, const IntakeRules& rules, const std::string& journal
            const QsoArgs& qso);
 
 // Deletes one QSO: the stored record or the rejected QSO with exactly this
-// call, band, mode and time (the earliest where several match; a QSO the
+// call, band, mode and time (the earliest where several match; an invalid or
+// NaN time matches any invalid or NaN time; a QSO the
 // checks would reject is looked for among the rejected ones first). When a
 // counted QSO goes, its first remaining duplicate becomes the counted one.
 // The journal is then rewritten from what remains.

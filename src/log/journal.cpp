@@ -15,13 +15,6 @@ void AppendField(std::string& line, std::string_view text) {
     for (char c : text) line.push_back(c == '\r' || c == '\n' ? ' ' : c);
 }
 
-bool WriteWhole(const std::string& name, const std::string& bytes) {
-    platform::TextFileWriter file(name, platform::TextFileWriter::Mode::truncate);
-    if (!file.IsOpen()) return false;
-    file.WriteRaw(bytes);
-    return file.Close();
-}
-
 }  // namespace
 
 std::string_view MarkerText(JournalMarker marker) {
@@ -51,6 +44,12 @@ std::string JournalLine(const QsoArgs& qso, JournalMarker marker) {
     return line;
 }
 
+bool StartJournal(const std::string& journalName) {
+    platform::TextFileWriter journal(journalName, platform::TextFileWriter::Mode::truncate);
+    journal.WriteLine(kJournalHeader);
+    return journal.Close();
+}
+
 void AppendJournalLine(const std::string& journalName, const std::string& line) {
     if (journalName.empty()) return;
     platform::TextFileWriter journal(journalName, platform::TextFileWriter::Mode::append);
@@ -63,15 +62,7 @@ bool RewriteJournal(const std::string& journalName, const std::vector<JournalEnt
     bytes.append("\r\n");
     for (const JournalEntry& entry : entries) bytes.append(entry.line).append("\r\n");
 
-    const std::string temporary = journalName + ".tmp";
-    if (WriteWhole(temporary, bytes)) {
-        if (platform::RenameOver(temporary, journalName)) return true;
-        platform::RemoveFile(temporary);
-        // The journal is held open without delete sharing: write it in place.
-        return WriteWhole(journalName, bytes);
-    }
-    platform::RemoveFile(temporary);
-    return false;
+    return platform::ReplaceFile(journalName, bytes);
 }
 
 bool IsBadQsoLine(std::string_view line) {
@@ -81,25 +72,18 @@ bool IsBadQsoLine(std::string_view line) {
     return false;
 }
 
-int CountBadQsos(const std::string& journalName) {
-    if (journalName.empty()) return 0;
-    std::FILE* file = platform::OpenShared(journalName, "rb");
-    if (!file) return 0;
-    std::string bytes;
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    std::fclose(file);
-
-    // Lines end in LF, CR LF or at the end of the file.
+std::optional<int> CountBadQsos(const std::string& journalName) {
+    if (journalName.empty()) return std::nullopt;
+    const auto lines = platform::ReadTextLines(journalName);
+    if (!lines) return std::nullopt;
     int count = 0;
-    std::string_view rest = bytes;
-    while (!rest.empty()) {
-        const size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        if (line.ends_with('\r')) line.remove_suffix(1);
+    for (const std::string& line : *lines)
         if (IsBadQsoLine(line)) ++count;
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    }
+    return count;
+}
+
+int CountBadQsos(const std::vector<JournalEntry>& entries) {
+    int count = 0;
+    for (const JournalEntry& entry : entries) count += entry.marker != JournalMarker::dupe;
     return count;
 }

@@ -3,6 +3,7 @@
 // duplicate, in the order of the AddData0 calls, after a header line.
 // The lines are kept in memory as well, so a deletion rewrites the file from
 // them instead of reading it back and guessing which line was meant.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,9 @@ enum class JournalMarker { wrongBand, wrongMode, noRxNumber, dupe };
 // "   WRONG BAND !!!", "   WRONG MODE !!!", "   NO RX NUMBER !!!", "   DUPE !!!".
 std::string_view MarkerText(JournalMarker marker);
 
-// Header of a journal rewritten after a deletion (two trailing blanks; the
-// reset writes it with one).
+// The header line: the reset writes it with one trailing blank, a rewrite
+// after a deletion with two. The bad-QSO count passes over either.
+inline constexpr char kJournalHeader[] = "ZOVA WW RTTY CONTEST UBN file ";
 inline constexpr char kRewrittenJournalHeader[] = "ZOVA WW RTTY CONTEST UBN file  ";
 
 struct JournalEntry {
@@ -36,18 +38,24 @@ struct JournalEntry {
 // lines, so CR and LF become blanks.
 std::string JournalLine(const QsoArgs& qso, JournalMarker marker);
 
+// Creates or truncates the journal with its reset header (a new contest
+// starts a new journal). False when it could not be written.
+bool StartJournal(const std::string& journalName);
+
 // Appends one line (opened, written, flushed and closed). No name: nothing.
 void AppendJournalLine(const std::string& journalName, const std::string& line);
 
-// Writes the rewritten header and the entries' lines to a temporary file and
-// renames it over the journal. If the rename is refused (another program
-// holds the journal open), the journal is rewritten in place instead.
-// False when the journal could not be written; it is then left as it was.
+// Replaces the journal with the rewritten header and the entries' lines
+// (platform::ReplaceFile: through a temporary file and a rename). False when
+// the journal could not be written; it is then left as it was.
 bool RewriteJournal(const std::string& journalName, const std::vector<JournalEntry>& entries);
 
 // A QSO line that carries a rejection marker (WRONG BAND, WRONG MODE,
 // NO RX NUMBER) at its end. The header, DUPE lines and empty lines are not.
 bool IsBadQsoLine(std::string_view line);
 
-// Bad-QSO lines in the journal file; 0 when it cannot be read.
-int CountBadQsos(const std::string& journalName);
+// Bad-QSO lines in the journal file; nullopt when it cannot be read.
+std::optional<int> CountBadQsos(const std::string& journalName);
+
+// Bad-QSO lines among the entries the journal file should hold.
+int CountBadQsos(const std::vector<JournalEntry>& entries);

@@ -3,15 +3,59 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <string>
 
 namespace {
 
-constexpr double kHalfSecond = 0.5 / 86400.0;
-// 0100-01-01 and 9999-12-31 23:59:59 as day counts, the range the date class represents.
-constexpr double kMinDays = -657434.0;
-constexpr double kMaxDays = 2958465.99999;
+// The day counts the Windows date functions accept: more than -657435 (every
+// such value lies on 1 January 100 or later, as negative days count back by
+// whole days) and less than 2958466 (1 January 10000). The last half second
+// of 9999 rounds to 10000-01-01 there, and here too.
+constexpr double kLowestDays = -657435.0;
+constexpr double kBeyondDays = 2958466.0;
+// Windows rounds a time of day that lies half a second (less a hair) from
+// the next second up; this slack in days gives the same result at the ties.
+constexpr double kRoundingSlack = 1e-11;
 
 const std::chrono::sys_days kEpoch = std::chrono::year{1899} / 12 / 30;
+
+void AppendNumber(std::string& out, long value, int width) {
+    const std::string digits = std::to_string(value);
+    if (int(digits.size()) < width) out.append(size_t(width) - digits.size(), '0');
+    out += digits;
+}
+
+// strftime, with the numeric fields written here: the C runtimes disagree on
+// them at the edges (glibc writes year 100 as "100", the Windows runtime as
+// "0100" and refuses year 10000 altogether), and the journal's name is made
+// of them. Both targets now give the Windows runtime's "0100" and "10000".
+// Names of days and months still come from strftime.
+std::string FormatTime(const char* pattern, const std::tm& tm) {
+    std::string out;
+    for (const char* p = pattern; *p; ++p) {
+        if (*p != '%' || !p[1]) {
+            out += *p;
+            continue;
+        }
+        switch (*++p) {
+            case 'Y': AppendNumber(out, tm.tm_year + 1900L, 4); break;
+            case 'y': AppendNumber(out, (tm.tm_year + 1900L) % 100, 2); break;
+            case 'm': AppendNumber(out, tm.tm_mon + 1L, 2); break;
+            case 'd': AppendNumber(out, tm.tm_mday, 2); break;
+            case 'H': AppendNumber(out, tm.tm_hour, 2); break;
+            case 'M': AppendNumber(out, tm.tm_min, 2); break;
+            case 'S': AppendNumber(out, tm.tm_sec, 2); break;
+            case 'j': AppendNumber(out, tm.tm_yday + 1L, 3); break;
+            case '%': out += '%'; break;
+            default: {
+                const char specifier[3] = {'%', *p, '\0'};
+                char buffer[128];
+                out.append(buffer, std::strftime(buffer, sizeof buffer, specifier, &tm));
+            }
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -30,17 +74,23 @@ COleDateTime COleDateTime::FromParts(int year, int month, int day, int hour, int
 
 std::string COleDateTime::Format(const char* pattern) const {
     if (m_status == null) return {};
-    if (m_status != valid || !std::isfinite(m_dt) || m_dt < kMinDays || m_dt > kMaxDays)
-        return "Invalid DateTime";
+    // Written so that NaN fails it too.
+    if (m_status != valid || !(m_dt > kLowestDays && m_dt < kBeyondDays)) return "Invalid DateTime";
     if (!pattern) pattern = "";
 
-    const double rounded = m_dt + (m_dt > 0.0 ? kHalfSecond : -kHalfSecond);
-    const long wholeDays = static_cast<long>(rounded);
-    const double absolute = std::fabs(rounded);
-    long seconds = static_cast<long>((absolute - std::floor(absolute)) * 86400.0);
-    if (seconds >= 86400) seconds = 86399;
+    // The whole days count from the epoch in either direction; the fraction is
+    // the time of day on both sides (-1.25 is 06:00 on 29 December 1899). A
+    // time that rounds to midnight belongs to the next calendar day.
+    const double wholeDays = std::trunc(m_dt);
+    const double fraction = std::fabs(m_dt - wholeDays);
+    long long seconds = static_cast<long long>(std::floor((fraction + kRoundingSlack) * 86400.0 + 0.5));
+    long long days = static_cast<long long>(wholeDays);
+    if (seconds >= 86400) {
+        ++days;
+        seconds -= 86400;
+    }
 
-    const std::chrono::year_month_day ymd{kEpoch + std::chrono::days{wholeDays}};
+    const std::chrono::year_month_day ymd{kEpoch + std::chrono::days{days}};
     std::tm tm{};
     tm.tm_year = int(ymd.year()) - 1900;
     tm.tm_mon = int(unsigned(ymd.month())) - 1;
@@ -54,10 +104,7 @@ std::string COleDateTime::Format(const char* pattern) const {
                          .count());
     tm.tm_isdst = -1;
 
-    if (!*pattern) return {};
-    char buffer[512];
-    const size_t length = std::strftime(buffer, sizeof buffer, pattern, &tm);
-    return std::string(buffer, length);
+    return FormatTime(pattern, tm);
 }
 
 bool COleDateTime::operator==(const COleDateTime& other) const {

@@ -21,8 +21,9 @@ public:
                                   int second = 0);
 
     // strftime-style formatting: "Invalid DateTime" for an invalid date (or a
-    // value outside years 100..9999), empty text for a null one. The time is
-    // rounded to the nearest second first.
+    // day count the Windows date functions refuse: NaN, infinite, not above
+    // -657435 or not below 2958466), empty text for a null one. The time is
+    // rounded to the nearest second first, as those functions round it.
     std::string Format(const char* pattern) const;
 
     // Both valid with the same day value, or both null.

@@ -13,13 +13,11 @@
 //   the buffer; the default loses its trailing blanks;
 // - a write trims the value, replaces the key in place or appends it to its
 //   section (or a new section at the end), and creates the file but never its
-//   folder.
-#include <cstdio>
+//   folder; a file that exists but cannot be read is not written.
 #include <optional>
 #include <strings.h>
-#include <unistd.h>
 
-#include "platform/native_path.h"
+#include "platform/file_replace.h"
 #include "platform/settings_file.h"
 #include "platform/text_file.h"
 
@@ -92,26 +90,6 @@ std::string CutToBuffer(std::string text, size_t bufferSize) {
     return text;
 }
 
-// Replaces the file with `lines` (CR LF ends): written beside it and renamed
-// over it, so a failed write keeps the old file.
-bool SaveLines(const std::string& file, const std::vector<std::string>& lines) {
-    const std::string target = NativePath(file);
-    const std::string temporary = target + ".tmp" + std::to_string(getpid());
-    {
-        TextFileWriter writer(temporary, TextFileWriter::Mode::truncate);
-        for (const std::string& line : lines) writer.WriteLine(line);
-        if (!writer.Close()) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string ReadProfileString(const std::string& file, const std::string& section,
@@ -137,7 +115,11 @@ std::string ReadProfileString(const std::string& file, const std::string& sectio
 
 bool WriteProfileString(const std::string& file, const std::string& section,
                         const std::string& key, const std::string& value) {
-    Profile profile = Parse(ReadTextLines(file).value_or(std::vector<std::string>{}));
+    // A file that is there but cannot be read (a folder, no permission) is
+    // left alone: saving what could be read would drop every other key.
+    const auto current = ReadTextLines(file);
+    if (!current && !FileIsMissing(file)) return false;
+    Profile profile = Parse(current.value_or(std::vector<std::string>{}));
     const std::string sectionName = Trim(section);
     const std::string keyName = Trim(key);
     Section* target = FindSection(profile, sectionName);
@@ -150,13 +132,15 @@ bool WriteProfileString(const std::string& file, const std::string& section,
     else
         target->entries.push_back({keyName, Trim(value)});
 
-    std::vector<std::string> lines;
+    // Saved through a temporary file and a rename: a failed write keeps the old file.
+    std::string bytes;
+    auto line = [&bytes](const std::string& text) { bytes.append(text).append("\r\n"); };
     for (const Section& part : profile) {
-        if (part.named) lines.push_back("[" + part.name + "]");
+        if (part.named) line("[" + part.name + "]");
         for (const Entry& entry : part.entries)
-            lines.push_back(entry.value ? entry.key + "=" + *entry.value : entry.key);
+            line(entry.value ? entry.key + "=" + *entry.value : entry.key);
     }
-    return SaveLines(file, lines);
+    return ReplaceFile(file, bytes);
 }
 
 }  // namespace platform

@@ -23,11 +23,14 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& name) {
             }
         }
     }
+    // A folder or a read error: never a partial list.
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
     if (pending) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(std::move(line));
     }
-    std::fclose(file);
     return lines;
 }
 

@@ -13,8 +13,14 @@ namespace platform {
 // fopen with the platform's sharing rules; mode as for fopen ("rb", "wb", "ab").
 std::FILE* OpenShared(const std::string& name, const char* mode);
 
-// Every line of the file without its line end; nullopt when it cannot be opened.
+// Every line of the file without its line end (a CR before the LF goes too;
+// the last line needs no line end); nullopt when it cannot be opened or read
+// to its end. The one way the plug-in reads text files.
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& name);
+
+// True when no file (nor anything else) has this name, so a file that cannot
+// be read is told apart from one that is not there.
+bool FileIsMissing(const std::string& name);
 
 // Writes lines ending in CR LF. Opening failures are kept, not thrown: a
 // writer that is not open ignores writes and reports false.

@@ -30,7 +30,9 @@ int CheckCall(ContestState& state, const CallCheckArgs& args) {
 }
 
 void ComputeResult(ContestState& state) {
-    state.badQsoCount = CountBadQsos(state.badQsoJournalName);
+    // The journal file is the record the operator sees; when it cannot be read
+    // (replaced by a folder, locked, never created), its lines in memory count.
+    state.badQsoCount = CountBadQsos(state.badQsoJournalName).value_or(CountBadQsos(state.journal));
     const ScoreSheet sheet = ScoreLog(state, !state.cabrilloExport);
 
     SummaryHeading heading;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "log/journal.h"
 #include "platform/message_box.h"
-#include "platform/text_file.h"
 #include "plugin/contest_state.h"
 #include "plugin/engine.h"
 #include "plugin/stats_api.h"
@@ -13,7 +13,6 @@
 namespace {
 
 const char kSetName[] = "ZOVA WW RTTY CONTEST(C) ";
-const char kJournalHeader[] = "ZOVA WW RTTY CONTEST UBN file ";
 
 bool IsCompanionBlockedVersion(const std::string& version) {
     static const char* const kOldHosts[] = {"2.18", "2.17", "2.16", "2.15", "2.14", "2.14R"};
@@ -113,9 +112,7 @@ int STATS_CALL ResetStats0(CStr folder, int cabrilloExport, CStr ownCall, ODate 
         }
 
         state.badQsoJournalName = "BadQSO_StatsZOVARTTY_" + endDate.Format("%d_%m_%Y") + ".txt";
-        platform::TextFileWriter journal(state.badQsoJournalName,
-                                         platform::TextFileWriter::Mode::truncate);
-        journal.WriteLine(kJournalHeader);
+        StartJournal(state.badQsoJournalName);
     }
     if (startCompanion) StartCompanionThread(CompanionContestLink(), state);
     return 1;

@@ -1,6 +1,7 @@
 // AddData0 and RemoveData0 through the host's calls: what is stored, what the
 // journal says, and how deletions keep both in step.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -174,6 +175,39 @@ TEST_F(IntakeTest, RewriteReplacesTheJournalWholeOrNotAtAll) {
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{JournalName(), "Plugins"}));
+}
+
+TEST_F(IntakeTest, QsosWithoutAUsableTimeCanBeDeleted) {
+    // The host deletes a QSO with the time it stored: a NaN or an invalid
+    // time must find it again, whichever of the two it is.
+    HostQso counted = MakeQso("K1ABC");
+    counted.time = COleDateTime(std::nan(""));
+    HostQso dupe = counted;
+    dupe.time = COleDateTime(44262.5, COleDateTime::invalid);
+    HostQso rejected = MakeQso("W1AW", "160m");
+    rejected.time = COleDateTime(44262.5, COleDateTime::invalid);
+    for (const HostQso* qso : {&counted, &dupe, &rejected}) Add(*qso);
+    ASSERT_EQ(Journal(), std::string(kResetHeader) + JournalLineOf(dupe, kDupe) +
+                             JournalLineOf(rejected, kWrongBand));
+
+    // A valid or a null time does not match an invalid one.
+    for (COleDateTime time : {COleDateTime(44262.5), COleDateTime(0.0, COleDateTime::null)}) {
+        HostQso other = rejected;
+        other.time = time;
+        Remove(other);
+    }
+    EXPECT_EQ(Journal(), std::string(kRewrittenHeader) + JournalLineOf(dupe, kDupe) +
+                             JournalLineOf(rejected, kWrongBand));
+
+    HostQso byNan = rejected;
+    byNan.time = COleDateTime(std::nan(""));
+    Remove(byNan);
+    EXPECT_EQ(Journal(), std::string(kRewrittenHeader) + JournalLineOf(dupe, kDupe));
+    Remove(counted);
+    EXPECT_EQ(Journal(), kRewrittenHeader) << "the duplicate became the counted QSO";
+    EXPECT_EQ(Row("20m"), "20m\t 1\t  1\t  1");
+    Remove(dupe);
+    EXPECT_EQ(Row("20m"), "20m\t 0\t  0\t  0");
 }
 
 TEST_F(IntakeTest, JournalHeldOpenByAnotherProgramIsStillRewritten) {

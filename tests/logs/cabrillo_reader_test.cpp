@@ -61,6 +61,7 @@ TEST(CabrilloReader, BadQsoLinesNameTheirLine) {
         {"QSO:", "found 0 fields"},
         {"QSO: 7.04 RY 2026-03-07 1200 DL5ZOV 599 0042 DL1AB 599 0001", "frequency '7.04' is not in kHz"},
         {"QSO: 99999999 RY 2026-03-07 1200 DL5ZOV 599 0042 DL1AB 599 0001", "is not in kHz"},
+        {"QSO: 4294968 RY 2026-03-07 1200 DL5ZOV 599 0042 DL1AB 599 0001", "'4294968' kHz is out of range"},
         {"QSO: 7040 RY 07.03.2026 1200 DL5ZOV 599 0042 DL1AB 599 0001", "date '07.03.2026' is not yyyy-mm-dd"},
         {"QSO: 7040 RY 2026-03-07 12:00 DL5ZOV 599 0042 DL1AB 599 0001", "time '12:00' is not hhmm"},
         {"QSO: 7040 RY 2026-02-29 1200 DL5ZOV 599 0042 DL1AB 599 0001", "2026-02-29 1200 is not a valid date"},

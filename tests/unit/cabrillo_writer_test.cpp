@@ -5,6 +5,9 @@
 
 #include "cabrillo/cabrillo_log.h"
 #include "support/temp_dir.h"
+#ifndef _WIN32
+#include "support/full_disk.h"
+#endif
 
 namespace {
 
@@ -162,13 +165,22 @@ TEST(CabrilloFile, AFileThatCannotBeCreatedIsReportedAsSuch) {
 }
 
 #ifndef _WIN32
-TEST(CabrilloFile, AFileThatCannotBeWrittenIsReportedAsSuch) {
+TEST(CabrilloFile, AFullDiskIsReportedAndKeepsTheEarlierFile) {
     ScopedWorkDir dir;
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    std::filesystem::create_symlink("/dev/full", "DL1ABC.cbr");
+    FullDisk disk(dir.path() / "disk");
     CCabrilloLog store = StoreFor("DL1ABC");
+    ASSERT_EQ(store.WriteCabrilloFile(3, "2.19"), "File produced: DL1ABC.cbr");
+    const std::string before = ReadFileBytes("DL1ABC.cbr");
+
+    disk.Fill();
+    store.AddQsoLine("K1ABC", 14085, "RY", kTime, "599", "0042", "599", "0017");
     const std::string report = store.WriteCabrilloFile(3, "2.19");
+    disk.Free();
     EXPECT_EQ(report.rfind("Could not write the file DL1ABC.cbr: ", 0), 0u) << report;
-    EXPECT_NE(report.find("No space left on device"), std::string::npos) << report;
+    EXPECT_NE(report.find(disk.Mounted() ? "No space left on device" : "File too large"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(ReadFileBytes("DL1ABC.cbr"), before);
+    EXPECT_FALSE(FileExists("DL1ABC.cbr.tmp"));
 }
 #endif

@@ -54,3 +54,27 @@ TEST(OleDate, EqualityFollowsTheStatus) {
     EXPECT_NE(COleDateTime(1.0, COleDateTime::invalid), COleDateTime(1.0, COleDateTime::invalid));
     EXPECT_NE(COleDateTime(1.0), COleDateTime(1.0, COleDateTime::null));
 }
+
+TEST(OleDate, EdgesFormatAsWindowsFormatsThem) {
+    // Year 100 from its first instant; values above -657435 still lie in it.
+    EXPECT_EQ(COleDateTime(-657434.5).Format("%Y-%m-%d %H:%M"), "0100-01-01 12:00");
+    EXPECT_EQ(COleDateTime(-657434.99999).Format("%d.%m %H:%M:%S"), "01.01 23:59:59");
+    EXPECT_EQ(COleDateTime(-657435.0).Format("%Y"), "Invalid DateTime");
+    // A negative day whose time rounds to midnight moves to the next calendar
+    // day, not two days back (the journal's name comes from it).
+    EXPECT_EQ(COleDateTime(-1.999999).Format("%d_%m_%Y"), "30_12_1899");
+    EXPECT_EQ(COleDateTime(-0.999999).Format("%d_%m_%Y %H%M"), "31_12_1899 0000");
+    // The last half second of 9999 rounds into 10000, as Windows does.
+    EXPECT_EQ(COleDateTime(2958465.999994).Format("%Y-%m-%d %H:%M:%S"), "9999-12-31 23:59:59");
+    EXPECT_EQ(COleDateTime(2958465.999995).Format("%Y-%m-%d %H:%M:%S"), "10000-01-01 00:00:00");
+    // Half a second rounds up.
+    EXPECT_EQ(COleDateTime(0.5 / 86400).Format("%H:%M:%S"), "00:00:01");
+}
+
+TEST(OleDate, NumericFieldsAreTheSameOnEveryRuntime) {
+    // The fields are written by the class, not the C runtime: four-digit
+    // years, two-digit fields, "%%"; names still come from the runtime.
+    const COleDateTime date = COleDateTime::FromParts(987, 6, 5, 4, 3, 2);
+    EXPECT_EQ(date.Format("%Y|%y|%m|%d|%H|%M|%S|%j|%%|%"), "0987|87|06|05|04|03|02|156|%|%");
+    EXPECT_EQ(COleDateTime::FromParts(2021, 3, 7).Format("%a %b"), "Sun Mar");
+}

@@ -78,6 +78,9 @@ LogQso ReadQsoLine(std::string_view line, size_t lineNumber) {
     if (!named) {
         if (freq.empty() || freq.size() > 7 || !Digits(freq, freq.size()))
             throw fail("frequency '" + Shown(freq) + "' is not in kHz");
+        // 4294967 kHz is the most a frequency in Hz can hold (unsigned 32 bits).
+        if (Number(freq) > 4294967)
+            throw fail("frequency '" + Shown(freq) + "' kHz is out of range");
         qso.freqHz = unsigned(Number(freq)) * 1000u;
         qso.band = BandFromFrequency(qso.freqHz);
     }
