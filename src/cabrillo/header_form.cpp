@@ -42,7 +42,7 @@ const std::array<FormField, 18> kFormFields = {{
 
 void TakeFormAnswers(CabrilloFormValues& values, const platform::SettingsFile& settings) {
     // An absent key leaves the field as prepared; a present one, even empty, replaces it.
-    static const char kAbsent[] = "\x01absent";
+    static const char kAbsent[] = "\x01" "absent";
     for (const FormField& field : kFormFields) {
         std::string answer = platform::ReadProfileString(settings.file, kFormAnswersSection,
                                                          field.label, kAbsent, kFormAnswerSize);
