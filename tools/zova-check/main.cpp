@@ -428,8 +428,8 @@ int Run(int argc, char** argv) {
         for (size_t n : s.counts) qsos += n;
         flagged += s.findings.size();
     }
-    std::fprintf(stderr, "zova-check: %zu logs, %zu QSOs checked, %zu findings; results in %s\n", stations.size(), qsos,
-                 flagged, out.string().c_str());
+    std::fprintf(stderr, "zova-check: %zu log%s, %zu QSOs checked, %zu findings; results in %s\n", stations.size(),
+                 stations.size() == 1 ? "" : "s", qsos, flagged, out.string().c_str());
     return unread ? kUnreadLog : 0;
 }
 
