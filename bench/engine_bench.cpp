@@ -3,7 +3,7 @@
 // against the full log, the result alone, and the deletion of one QSO.
 //
 //   build/<dir>/bin/engine_bench [--benchmark_filter=...]
-#include <benchmark/benchmark.h>
+#include "plugin_bench_main.h"
 
 #include <filesystem>
 #include <map>
@@ -15,10 +15,10 @@
 
 #include "host_calls.h"
 
-namespace {
-
 std::unique_ptr<PluginLibrary> gPlugin;
 std::string gWorkDir;
+
+namespace {
 
 // A contest log as a station makes it over 48 hours: stations met on several
 // bands, about 5 % duplicates, a few QSOs on bands and in modes outside the
@@ -159,20 +159,4 @@ BENCHMARK(BM_CheckCall)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kNa
 BENCHMARK(BM_GetResult)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RemoveOneQso)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    const std::string plugin = std::filesystem::absolute(DefaultPluginPath(argv[0])).string();
-    // The plug-in writes its journal and settings into the current directory.
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / "stats-engine-bench";
-    std::filesystem::create_directories(work / "Plugins");
-    std::filesystem::current_path(work);
-    gWorkDir = work.string();
-    gPlugin = std::make_unique<PluginLibrary>(plugin);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gPlugin.reset();
-    std::filesystem::current_path(work.parent_path());
-    std::filesystem::remove_all(work);
-    return 0;
-}
+int main(int argc, char** argv) { return RunPluginBenchmarks(argc, argv, "stats-engine-bench"); }

@@ -4,7 +4,7 @@
 // --list and --json pay for tying journal lines to the log's records).
 //
 //   build/<dir>/bin/logs_bench [--benchmark_filter=...]
-#include <benchmark/benchmark.h>
+#include "plugin_bench_main.h"
 
 #include <filesystem>
 #include <map>
@@ -15,10 +15,10 @@
 #include "adif_reader.h"
 #include "feeding.h"
 
-namespace {
-
 std::unique_ptr<PluginLibrary> gPlugin;
 std::string gWorkDir;
+
+namespace {
 
 // An ADIF export: mostly good QSOs on the contest's bands, some duplicates,
 // some on other bands or modes (which the plug-in journals).
@@ -78,20 +78,4 @@ BENCHMARK(BM_ReadAdif)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FeedLog)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FeedLogFollowingTheJournal)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    const std::string plugin = std::filesystem::absolute(DefaultPluginPath(argv[0])).string();
-    // The plug-in writes its journal and settings into the current directory.
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / "stats-logs-bench";
-    std::filesystem::create_directories(work / "Plugins");
-    std::filesystem::current_path(work);
-    gWorkDir = work.string();
-    gPlugin = std::make_unique<PluginLibrary>(plugin);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gPlugin.reset();
-    std::filesystem::current_path(work.parent_path());
-    std::filesystem::remove_all(work);
-    return 0;
-}
+int main(int argc, char** argv) { return RunPluginBenchmarks(argc, argv, "stats-logs-bench"); }

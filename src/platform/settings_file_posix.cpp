@@ -1,6 +1,6 @@
 // The Windows profile API rebuilt for POSIX, giving the results of Wine's
 // implementation (our reference, checked case by case against it by
-// tests/tools/compare_settings.sh). The file is read as a list of sections
+// tests/tools/compare_with_windows.sh). The file is read as a list of sections
 // with their entries and, on a write, saved back whole from that list:
 // - every line is trimmed; blank lines are dropped;
 // - "[name]" (up to the last "]") opens a section named by the trimmed text

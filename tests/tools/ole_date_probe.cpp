@@ -1,7 +1,7 @@
 // Runs one table of day counts through the platform's date conversion and
 // prints "case DAYS: TEXT" for each. Built for both targets: on Windows (Wine)
 // the conversion is the system's VariantTimeToSystemTime, natively our own
-// COleDateTime. The two transcripts must be identical (compare_dates.sh).
+// COleDateTime. The two transcripts must be identical (compare_with_windows.sh).
 #include <cstdio>
 #include <string>
 

@@ -3,7 +3,7 @@
 // and the file's bytes afterwards. Built for both targets: on Windows (Wine)
 // the functions are the system's GetPrivateProfileStringA and
 // WritePrivateProfileStringA, natively our own implementation. The two
-// transcripts must be identical (compare_settings.sh).
+// transcripts must be identical (compare_with_windows.sh).
 //
 // Each case runs in a fresh folder "case_N" (with a Plugins folder) below the
 // current directory, which becomes the current directory for the case: file

@@ -7,31 +7,12 @@
 set -eu
 absolute() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
 sim=$(absolute "$1") check=$(absolute "$2") keep=${3:+$(absolute "$3")}
-chromium=${CHROMIUM:-/usr/bin/chromium}
-[ -x "$chromium" ] || { echo "no $chromium: skipped"; exit 77; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+. "$(dirname "$0")/../support/headless_chromium.sh"
 
 "$sim" --seed 4 --logs 24 --qsos 300 --out contest 2>/dev/null
 "$check" --out results contest/logs 2>check.log || { echo "zova-check failed:"; cat check.log; exit 1; }
 
-browse() {
-    # A fresh profile each time; nothing phones home.
-    profile="$work/profile-$1"
-    shift
-    timeout 120 "$chromium" --headless --no-sandbox --disable-gpu --no-first-run \
-        --disable-background-networking --disable-component-update --disable-sync \
-        --user-data-dir="$profile" "$@" 2>>chromium.log ||
-        { echo "chromium failed:"; cat chromium.log; exit 1; }
-}
-
 browse dom --dump-dom "file://$work/results/results.html" >dom.html
-fail=0
-check() {
-    grep -qF -- "$1" dom.html || { echo "the rendered page lacks: $1"; fail=1; }
-}
 check '<table id="results">'
 check '<th>Call</th><th>Claimed score</th><th>Checked score</th>'
 # Every row of results.csv is a row of the page, in the same order, with its scores.

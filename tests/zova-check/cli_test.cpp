@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "contest_sim.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -21,28 +22,7 @@ const std::string kCheck = ZOVA_CHECK_BIN;
 const std::string kScore = ZOVA_SCORE_BIN;
 const std::string kExamples = ZOVA_EXAMPLES_DIR;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string Quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-Outcome RunProgram(const std::string& program, const std::vector<std::string>& args) {
-    std::string command = Quote(program);
-    for (const std::string& arg : args) command += " " + Quote(arg);
-    command += " >stdout.txt 2>stderr.txt </dev/null";
-    Outcome run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadFileBytes("stdout.txt");
-    run.err = ReadFileBytes("stderr.txt");
-    return run;
-}
+std::string Quote(const std::string& arg) { return ShellQuote(arg); }
 
 std::vector<std::vector<std::string>> Csv(const std::string& file) {
     std::vector<std::vector<std::string>> rows;

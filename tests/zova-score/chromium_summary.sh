@@ -5,33 +5,14 @@
 #   chromium_summary.sh ZOVA_SCORE LOG [SCREENSHOT_COPY]
 set -eu
 zova=$1 log=$2 keep=${3:-}
-chromium=${CHROMIUM:-/usr/bin/chromium}
-[ -x "$chromium" ] || { echo "no $chromium: skipped"; exit 77; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+. "$(dirname "$0")/../support/headless_chromium.sh"
 
 "$zova" --dir run-plain "$log" >plain.txt 2>/dev/null
 "$zova" --dir run-html --html summary.html "$log" 2>/dev/null
 score=$(sed -n 's/^Score = \([0-9]*\) \* \([0-9]*\)  = \([0-9]*\).*/\1 * \2  = \3/p' plain.txt)
 [ -n "$score" ] || { echo "no score in the plain summary"; cat plain.txt; exit 1; }
 
-browse() {
-    # A fresh profile each time; nothing phones home.
-    profile="$work/profile-$1"
-    shift
-    timeout 120 "$chromium" --headless --no-sandbox --disable-gpu --no-first-run \
-        --disable-background-networking --disable-component-update --disable-sync \
-        --user-data-dir="$profile" "$@" 2>>chromium.log ||
-        { echo "chromium failed:"; cat chromium.log; exit 1; }
-}
-
 browse dom --dump-dom "file://$work/summary.html" >dom.html
-fail=0
-check() {
-    grep -qF -- "$1" dom.html || { echo "the rendered page lacks: $1"; fail=1; }
-}
 check '<table>'
 check '<th>Band</th><th>QSOs</th><th>Points</th><th>Mult</th>'
 check '<th><center>Total</center></th>'

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -19,31 +20,11 @@ namespace {
 const std::string kProgram = ZOVA_SCORE_BIN;
 const std::string kExamples = ZOVA_EXAMPLES_DIR;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+std::string Quote(const std::string& arg) { return ShellQuote(arg); }
 
 // Runs zova-score in the current directory (each test's own).
 Outcome Zova(const std::vector<std::string>& args, const std::string& prefix = "") {
-    std::string command = prefix + Quote(kProgram);
-    for (const std::string& arg : args) command += " " + Quote(arg);
-    command += " >stdout.txt 2>stderr.txt </dev/null";
-    Outcome run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadFileBytes("stdout.txt");
-    run.err = ReadFileBytes("stderr.txt");
-    fs::remove("stdout.txt");
-    fs::remove("stderr.txt");
-    return run;
+    return RunProgram(kProgram, args, prefix);
 }
 
 std::string Golden() { return ReadFileBytes(fs::path(kExamples) / "sample-summary.txt"); }
