@@ -18,8 +18,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "contest_input.h"
 #include "contest_sim.h"
 #include "cross_check.h"
+#include "log_format.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -106,29 +108,22 @@ void BM_ZovaCheck(benchmark::State& state) {
     state.counters["peak_rss_mb"] = peakMb;
 }
 
+// The contest as zova-check builds it from the log files: each simulated log
+// read back from its text, the plug-in's intake as it takes the mode.
 ::Contest ForCheck(const SimContest& sim) {
-    ::Contest contest;
+    std::vector<ParsedLog> logs;
+    std::vector<std::vector<Intake>> intake;
     for (const SimLog& log : sim.logs) {
-        CheckLog check;
-        check.ownCall = contest.calls.Id(log.call);
-        for (const SimQso& q : log.qsos) {
-            CheckQso c;
-            c.call = contest.calls.Id(q.call);
-            c.band = contest.bands.Id(q.band);
-            c.sent = contest.exchanges.Id(q.exchSent);
-            c.received = contest.exchanges.Id(q.exchReceived);
-            c.minute = q.loggedSeconds / 60;
-            c.intake = q.mode == "RTTY" ? Intake::counted : Intake::rejected;
-            check.qsos.push_back(c);
-        }
-        contest.logs.push_back(std::move(check));
+        logs.push_back(ReadLog(LogText(log)));
+        intake.emplace_back();
+        for (const LogQso& q : logs.back().qsos) intake.back().push_back(q.mode == "RTTY" ? Intake::counted : Intake::rejected);
     }
-    return contest;
+    return BuildContest(logs, intake);
 }
 
 void BM_CrossCheckAlone(benchmark::State& state) {
     const int logs = int(state.range(0));
-    static const std::vector<std::string> pool = ReadCallPool("/usr/share/hamradio-files/MASTER.SCP");
+    static const std::vector<std::string> pool = ReadCallPool(kDefaultCallPool);
     const ::Contest contest = ForCheck(Simulate(Settings(logs), pool));
     size_t qsos = 0;
     for (const CheckLog& log : contest.logs) qsos += log.qsos.size();

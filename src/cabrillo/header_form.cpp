@@ -2,6 +2,7 @@
 
 #include "cabrillo/cabrillo_log.h"
 #include "cabrillo/header_form_dialog.h"
+#include "plugin/plugin_files.h"
 
 const std::array<const char*, 3> kOperatorCategories = {"SINGLE-OP", "MULTI-OP", "CHECKLOG"};
 const std::array<const char*, 2> kAssistedCategories = {"ASSISTED", "NON-ASSISTED"};
@@ -65,14 +66,14 @@ CabrilloFormValues PrepareHeaderForm(const std::string& hostCall,
                                      const platform::SettingsFile& settings) {
     CabrilloFormValues values;
     values.callsign = hostCall;
-    values.operators = settings.Read("Operators", hostCall);
-    values.name = settings.Read("Name");
-    values.address = settings.Read("Address");
-    values.addressCity = settings.Read("Address-City");
-    values.addressState = settings.Read("Address-State");
-    values.addressPostalCode = settings.Read("Address-PostalCode");
-    values.addressCountry = settings.Read("Address-Country");
-    values.claimed = settings.Read("Claimed");
+    values.operators = settings.Read(kOperatorsKey, hostCall);
+    values.name = settings.Read(kNameKey);
+    values.address = settings.Read(kAddressKey);
+    values.addressCity = settings.Read(kAddressCityKey);
+    values.addressState = settings.Read(kAddressStateKey);
+    values.addressPostalCode = settings.Read(kAddressPostalCodeKey);
+    values.addressCountry = settings.Read(kAddressCountryKey);
+    values.claimed = settings.Read(kClaimedScoreKey);
 
     // Fixed every time: the categories of one form are not offered by the next.
     values.contest = "ZOVA-RTTY ";
@@ -86,28 +87,28 @@ CabrilloFormValues PrepareHeaderForm(const std::string& hostCall,
     values.categoryStation = "FIXED";
     values.categoryOverlay.clear();
 
-    values.email = settings.Read("Email");
-    values.club = settings.Read("Club");
-    values.soapbox = DecodeLineBreaks(settings.Read("SoapBox"));
+    values.email = settings.Read(kEmailKey);
+    values.club = settings.Read(kClubKey);
+    values.soapbox = DecodeLineBreaks(settings.Read(kSoapboxKey));
     return values;
 }
 
 void SaveHeaderSettings(const CabrilloFormValues& values, const platform::SettingsFile& settings) {
     // A failed write loses the value silently; the export still uses what was typed.
-    settings.Write("Operators", values.operators);
-    settings.Write("Name", values.name);
-    settings.Write("Address", values.address);
-    settings.Write("Address-City", values.addressCity);
-    settings.Write("Address-State", values.addressState);
-    settings.Write("Address-PostalCode", values.addressPostalCode);
-    settings.Write("Address-Country", values.addressCountry);
-    settings.Write("Contest", values.contest);
-    settings.Write("Email", values.email);
-    settings.Write("Club", values.club);
-    settings.Write("Location", values.location);
+    settings.Write(kOperatorsKey, values.operators);
+    settings.Write(kNameKey, values.name);
+    settings.Write(kAddressKey, values.address);
+    settings.Write(kAddressCityKey, values.addressCity);
+    settings.Write(kAddressStateKey, values.addressState);
+    settings.Write(kAddressPostalCodeKey, values.addressPostalCode);
+    settings.Write(kAddressCountryKey, values.addressCountry);
+    settings.Write(kContestKey, values.contest);
+    settings.Write(kEmailKey, values.email);
+    settings.Write(kClubKey, values.club);
+    settings.Write(kLocationKey, values.location);
     // Coded before the settings layer sees it: that layer turns any line break
     // left in a value into a blank.
-    settings.Write("SoapBox", CodeLineBreaks(values.soapbox));
+    settings.Write(kSoapboxKey, CodeLineBreaks(values.soapbox));
 }
 
 void CCabrilloLog::PrepareForOutput() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/settings_file.h"
+#include "plugin/plugin_files.h"
 
 // One string per control of the form (dialog template 101), in the form's
 // own terms: the soapbox holds real line breaks (CR LF), not their coding.
@@ -54,10 +55,9 @@ struct FormField {
 extern const std::array<FormField, 18> kFormFields;
 
 // Where the form cannot be shown, a program that runs the plug-in gives the
-// operator's answers in this section of the settings file, one key per form
-// label ("CATEGORY-POWER=LOW"; the soapbox's line breaks coded as <CR><LF>),
-// each up to kFormAnswerSize - 1 characters.
-inline constexpr char kFormAnswersSection[] = "Cabrillo form";
+// operator's answers in section kFormAnswersSection of the settings file, one
+// key per form label ("CATEGORY-POWER=LOW"; the soapbox's line breaks coded as
+// <CR><LF>), each up to kFormAnswerSize - 1 characters.
 inline constexpr size_t kFormAnswerSize = 4096;
 
 // Each answer present in the settings file replaces its field, an empty one

@@ -3,18 +3,19 @@
 #include "platform/file_search.h"
 #include "platform/text_file.h"
 #include "plugin/contest_state.h"
+#include "plugin/plugin_files.h"
 
 void DetectHostVersion(ContestState& state, const std::string& searchPattern) {
     const std::vector<std::string> names = platform::FindFiles(searchPattern);
     const bool found = std::any_of(names.begin(), names.end(), [](const std::string& name) {
-        return name.find("Dorv2.ini") != std::string::npos;
+        return name.find(kHostSettingsFile) != std::string::npos;
     });
     if (!found) {
         state.hostVersion = "Dorv";
         return;
     }
     // The bare name resolves against the current directory, not the searched folder.
-    const auto lines = platform::ReadTextLines("Dorv2.ini");
+    const auto lines = platform::ReadTextLines(kHostSettingsFile);
     if (!lines) return;
     for (const std::string& line : *lines) {
         if (line.find("Dorv=") != std::string::npos) {
@@ -32,7 +33,7 @@ void ChooseLanguage(ContestState& state, const std::string& ownPrefix) {
 
 void LoadCallHistory(ContestState& state) {
     state.callHistory.clear();
-    if (auto lines = platform::ReadTextLines(".\\Plugins\\ZOVA_RTTY_CH.hlp"))
+    if (auto lines = platform::ReadTextLines(kCallHistoryFile))
         state.callHistory = std::move(*lines);
 }
 

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "contest_input.h"
 #include "cross_check.h"
 #include "near_calls.h"
 
@@ -24,25 +25,31 @@ struct Station {
 };
 
 Contest Make(const std::vector<Station>& stations) {
-    Contest contest;
+    std::vector<ParsedLog> logs;
+    std::vector<std::vector<Intake>> intake;
     for (const Station& s : stations) {
-        CheckLog log;
-        log.ownCall = contest.calls.Id(s.call);
+        ParsedLog& log = logs.emplace_back();
+        log.ownCall = s.call;
+        intake.emplace_back();
         for (const Q& q : s.qsos) {
-            CheckQso c;
-            c.call = contest.calls.Id(q.call);
-            c.band = contest.bands.Id(q.band);
-            c.sent = contest.exchanges.Id(q.sent);
-            c.received = contest.exchanges.Id(q.received);
-            const int day = q.time.size() == 6 ? std::stoi(q.time.substr(0, 2)) : 7;
+            LogQso& qso = log.qsos.emplace_back();
+            qso.call = q.call;
+            qso.band = q.band;
+            qso.exchSent = q.sent;
+            qso.exchReceived = q.received;
             const std::string hhmm = q.time.substr(q.time.size() - 4);
-            c.minute = MinutesSinceEpoch(2026, 3, day, std::stoi(hhmm.substr(0, 2)), std::stoi(hhmm.substr(2)));
-            c.intake = q.intake;
-            c.outsidePeriod = q.outsidePeriod;
-            log.qsos.push_back(c);
+            qso.year = 2026;
+            qso.month = 3;
+            qso.day = q.time.size() == 6 ? std::stoi(q.time.substr(0, 2)) : 7;
+            qso.hour = std::stoi(hhmm.substr(0, 2));
+            qso.minute = std::stoi(hhmm.substr(2));
+            intake.back().push_back(q.intake);
         }
-        contest.logs.push_back(std::move(log));
     }
+    Contest contest = BuildContest(logs, intake);
+    for (size_t l = 0; l < stations.size(); ++l)
+        for (size_t i = 0; i < stations[l].qsos.size(); ++i)
+            contest.logs[l].qsos[i].outsidePeriod = stations[l].qsos[i].outsidePeriod;
     return contest;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 
+#include "call_file_name.h"
 #include "reports.h"
 
 namespace {
@@ -45,8 +46,8 @@ TEST(Reports, FindingsCsvHasOneRowPerFlaggedQsoQuotedWhereNeeded) {
 
 TEST(Reports, ResultsAreRankedByCheckedScore) {
     StationResult low = Station("AA1A", 500, 100), high = Station("ZZ9Z", 300, 290);
-    low.counts[size_t(Code::nil)] = 2;
-    low.counts[size_t(Code::bustedCall)] = 1;
+    low.counts[Code::nil] = 2;
+    low.counts[Code::bustedCall] = 1;
     const std::string csv = ResultsCsv({low, high});
     EXPECT_EQ(csv.substr(0, csv.find('\n')),
               "call,claimed_score,checked_score,qsos,checked_qsos,mults,checked_mults,nil,busted_call,"
@@ -66,8 +67,8 @@ TEST(Reports, ResultsAreRankedByCheckedScore) {
 
 TEST(Reports, UbnReportListsTheSummariesAndTheFlaggedQsosByBand) {
     StationResult s = Station("PA/DL1AA/P", 6000, 5655);
-    s.counts[size_t(Code::nil)] = 1;
-    s.counts[size_t(Code::unique)] = 1;
+    s.counts[Code::nil] = 1;
+    s.counts[Code::unique] = 1;
     s.clockOffset = -2;
     s.findings = {{30, "K1BB", "40m", "2026-03-07 1300", Code::nil, ""},
                   {12, "ZL9ZZ", "20m", "2026-03-07 1200", Code::unique, ""}};
@@ -80,8 +81,8 @@ TEST(Reports, UbnReportListsTheSummariesAndTheFlaggedQsosByBand) {
     EXPECT_LT(text.find("\n20m\n  line 12     2026-03-07 1200  ZL9ZZ        UNIQUE\n"),
               text.find("\n40m\n  line 30     2026-03-07 1300  K1BB         NIL\n"))
         << text;
-    EXPECT_EQ(UbnFileName("PA/DL1AA/P"), "PA_DL1AA_P");
-    EXPECT_EQ(UbnFileName("../X"), "___X");
+    EXPECT_EQ(CallFileName("PA/DL1AA/P"), "PA_DL1AA_P");
+    EXPECT_EQ(CallFileName("../X"), "___X");
     // Two calls that would share a file name do not overwrite each other's report.
     std::vector<StationResult> clash = {Station("PA/K1A", 1, 1), Station("PA_K1A", 1, 1), Station("PA:K1A", 1, 1)};
     AssignUbnFiles(clash);

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "calendar.h"
+
 namespace {
 
 const std::array<const char*, 5> kBands = {"80m", "40m", "20m", "15m", "10m"};
@@ -100,56 +102,75 @@ std::string MiscopiedNumber(const std::string& number, std::mt19937_64& random) 
     return out;
 }
 
-}  // namespace
+// One simulation on its way: the settings, the random numbers and what each
+// step adds. The steps draw their random numbers in a fixed order, so a seed
+// always gives the same contest.
+struct Simulation {
+    explicit Simulation(const SimSettings& s)
+        : settings(s),
+          random(s.seed),
+          logs(std::max(s.logs, 2)),
+          casual(s.casualStations >= 0 ? s.casualStations : logs / 5),
+          uniques(s.uniques >= 0 ? s.uniques : logs / 10),
+          total(logs + casual + uniques),
+          slots(std::max(s.hours, 1) * 3600 / kSlotSeconds) {}
 
-SimContest Simulate(const SimSettings& settings, const std::vector<std::string>& callPool) {
-    std::mt19937_64 random(settings.seed);
-    auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
+    bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
 
-    const int logs = std::max(settings.logs, 2);
-    const int casual = settings.casualStations >= 0 ? settings.casualStations : logs / 5;
-    const int uniques = settings.uniques >= 0 ? settings.uniques : logs / 10;
-    const int total = logs + casual + uniques;
-    const int slots = std::max(settings.hours, 1) * 3600 / kSlotSeconds;
-
-    // Calls: the pool in a seeded order, then generated ones.
-    std::vector<std::string> pool = callPool;
-    std::shuffle(pool.begin(), pool.end(), random);
-    std::unordered_set<std::string> taken;
+    const SimSettings& settings;
+    std::mt19937_64 random;
+    const int logs;     // stations 0..logs-1 send a log
+    const int casual;   // then the casual stations
+    const int uniques;  // then the ones worked once
+    const int total;
+    const int slots;    // half hours of the contest
     std::vector<Station> stations;
-    for (size_t next = 0; int(stations.size()) < total;) {
-        std::string call = next < pool.size() ? pool[next++] : GeneratedCall(random);
+    std::vector<Entry> entries;           // both sides of every contact, side by side
+    std::unordered_set<uint64_t> worked;  // (low station, high station, band)
+};
+
+// Stations: calls from the pool in a seeded order, then generated ones; each
+// with its exchange, its clock, its activity and its band in every slot.
+void MakeStations(Simulation& sim, const std::vector<std::string>& callPool) {
+    const SimSettings& settings = sim.settings;
+    std::vector<std::string> pool = callPool;
+    std::shuffle(pool.begin(), pool.end(), sim.random);
+    std::unordered_set<std::string> taken;
+    for (size_t next = 0; int(sim.stations.size()) < sim.total;) {
+        std::string call = next < pool.size() ? pool[next++] : GeneratedCall(sim.random);
         if (call.size() < 3 || call.find('/') != std::string::npos || !taken.insert(call).second) continue;
         Station s;
         s.call = call;
         char exchange[8];
-        std::snprintf(exchange, sizeof exchange, "%04u", unsigned(1 + random() % 3000));
+        std::snprintf(exchange, sizeof exchange, "%04u", unsigned(1 + sim.random() % 3000));
         s.exchange = exchange;
-        if (chance(settings.skewedClocks)) {
+        if (sim.Chance(settings.skewedClocks)) {
             const int range = settings.clockOffsetMaxSeconds;
-            s.clockOffset = range > 0 ? int(random() % (2 * range + 1)) - range : 0;
+            s.clockOffset = range > 0 ? int(sim.random() % (2 * range + 1)) - range : 0;
         }
-        if (int(stations.size()) < logs) s.logIndex = int(stations.size());
+        if (int(sim.stations.size()) < sim.logs) s.logIndex = int(sim.stations.size());
         // A few big stations, many casual ones: 0.25 to about 4 times the average rate.
-        s.activity = 0.25 + std::exponential_distribution<double>(1 / 0.75)(random);
-        for (int slot = 0; slot < slots; ++slot) {
+        s.activity = 0.25 + std::exponential_distribution<double>(1 / 0.75)(sim.random);
+        for (int slot = 0; slot < sim.slots; ++slot) {
             const int hour = int(((settings.startSeconds + int64_t(slot) * kSlotSeconds) / 3600) % 24);
             const auto weights = BandWeights(hour);
             std::discrete_distribution<int> pick(weights.begin(), weights.end());
-            const int band = pick(random);
+            const int band = pick(sim.random);
             s.slotBand.push_back(uint8_t(band));
-            s.slotKHz.push_back(kSegmentKHz[band] + unsigned(random() % kSegmentWidthKHz));
+            s.slotKHz.push_back(kSegmentKHz[band] + unsigned(sim.random() % kSegmentWidthKHz));
         }
-        stations.push_back(std::move(s));
+        sim.stations.push_back(std::move(s));
     }
+}
 
-    // Contacts among the stations that send logs and the casual ones, slot by
-    // slot, within the groups on one band; nobody works a station twice on a band.
-    std::vector<Entry> entries;
-    std::unordered_set<uint64_t> worked;  // (low station, high station, band)
-    const int active = logs + casual;
-    const double perSlot = double(settings.qsosPerLog) / slots;
-    for (int slot = 0; slot < slots; ++slot) {
+// Contacts among the stations that send logs and the casual ones, slot by
+// slot, within the groups on one band; nobody works a station twice on a band.
+void MakeContacts(Simulation& sim) {
+    const SimSettings& settings = sim.settings;
+    const std::vector<Station>& stations = sim.stations;
+    const int active = sim.logs + sim.casual;
+    const double perSlot = double(settings.qsosPerLog) / sim.slots;
+    for (int slot = 0; slot < sim.slots; ++slot) {
         std::array<std::vector<int>, 5> groups;
         for (int s = 0; s < active; ++s) groups[stations[s].slotBand[slot]].push_back(s);
         for (int band = 0; band < 5; ++band) {
@@ -164,54 +185,64 @@ SimContest Simulate(const SimSettings& settings, const std::vector<std::string>&
             std::discrete_distribution<size_t> pick(weights.begin(), weights.end());
             double want = activity * perSlot / 2;
             int contacts = int(want);
-            if (chance(want - contacts)) ++contacts;
+            if (sim.Chance(want - contacts)) ++contacts;
             for (int c = 0, tries = 0; c < contacts && tries < contacts * 4; ++tries) {
-                int a = group[pick(random)], b = group[pick(random)];
+                int a = group[pick(sim.random)], b = group[pick(sim.random)];
                 if (a == b) continue;
-                if (!worked.insert(WorkedKey(a, b, band)).second) continue;
+                if (!sim.worked.insert(WorkedKey(a, b, band)).second) continue;
                 ++c;
                 const int64_t t = settings.startSeconds + int64_t(slot) * kSlotSeconds +
-                                  int64_t(random() % kSlotSeconds);
-                const bool offContest = chance(settings.offContest);
+                                  int64_t(sim.random() % kSlotSeconds);
+                const bool offContest = sim.Chance(settings.offContest);
                 for (const auto& [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
                     Entry e;
                     e.station = self;
                     e.partner = other;
                     e.trueSeconds = t;
                     e.band = uint8_t(band);
-                    e.freqHz = (stations[self].slotKHz[slot]) * 1000 + unsigned(random() % 1000);
+                    e.freqHz = (stations[self].slotKHz[slot]) * 1000 + unsigned(sim.random() % 1000);
                     e.call = stations[other].call;
                     e.received = stations[other].exchange;
                     if (offContest) {
                         e.mode = "PSK";
                         e.code = "OUTSIDE";
                     }
-                    entries.push_back(std::move(e));
+                    sim.entries.push_back(std::move(e));
                 }
             }
         }
     }
-    // Each unique station is worked once, by one station that sends a log.
-    for (int u = active; u < total; ++u) {
-        const int self = int(random() % logs);
-        const int slot = int(random() % slots);
+}
+
+// Each unique station is worked once, by one station that sends a log.
+void WorkUniqueStations(Simulation& sim) {
+    const std::vector<Station>& stations = sim.stations;
+    for (int u = sim.logs + sim.casual; u < sim.total; ++u) {
+        const int self = int(sim.random() % sim.logs);
+        const int slot = int(sim.random() % sim.slots);
         Entry e;
         e.station = self;
         e.partner = u;
-        e.trueSeconds = settings.startSeconds + int64_t(slot) * kSlotSeconds + int64_t(random() % kSlotSeconds);
+        e.trueSeconds =
+            sim.settings.startSeconds + int64_t(slot) * kSlotSeconds + int64_t(sim.random() % kSlotSeconds);
         e.band = stations[self].slotBand[slot];
-        e.freqHz = stations[self].slotKHz[slot] * 1000 + unsigned(random() % 1000);
+        e.freqHz = stations[self].slotKHz[slot] * 1000 + unsigned(sim.random() % 1000);
         e.call = stations[u].call;
         e.received = stations[u].exchange;
-        worked.insert(WorkedKey(self, u, e.band));
-        entries.push_back(std::move(e));
+        sim.worked.insert(WorkedKey(self, u, e.band));
+        sim.entries.push_back(std::move(e));
     }
+}
 
+// Errors, at most one per contact between two stations that send logs (the
+// entries of a contact are neighbours), so the truth of each is clear: a
+// miscopied call or number, or a QSO the other side did not log.
+void InjectErrors(Simulation& sim) {
+    const SimSettings& settings = sim.settings;
+    const std::vector<Station>& stations = sim.stations;
     std::unordered_map<std::string, int> indexOf;
     for (size_t i = 0; i < stations.size(); ++i) indexOf[stations[i].call] = int(i);
-
-    // Errors, at most one per contact between two stations that send logs (the
-    // entries of a contact are neighbours), so the truth of each is clear.
+    std::vector<Entry>& entries = sim.entries;
     for (size_t i = 0; i + 1 < entries.size(); ++i) {
         Entry& first = entries[i];
         Entry& second = entries[i + 1];
@@ -222,9 +253,9 @@ SimContest Simulate(const SimSettings& settings, const std::vector<std::string>&
         if (!first.code.empty() || stations[first.partner].logIndex < 0 ||
             stations[second.partner].logIndex < 0)
             continue;
-        Entry& side = random() % 2 ? first : second;
+        Entry& side = sim.random() % 2 ? first : second;
         Entry& across = &side == &first ? second : first;
-        const double roll = std::uniform_real_distribution<double>(0, 1)(random);
+        const double roll = std::uniform_real_distribution<double>(0, 1)(sim.random);
         const double call = 2 * settings.bustedCall, exchange = call + 2 * settings.bustedExchange,
                      nil = exchange + 2 * settings.nil;
         if (roll < call) {
@@ -232,11 +263,12 @@ SimContest Simulate(const SimSettings& settings, const std::vector<std::string>&
             // The miscopy may be another station's call, but not one the
             // logging station works on this band as well.
             for (int tries = 0; tries < 20; ++tries) {
-                miscopied = MiscopiedCall(side.call, random);
+                miscopied = MiscopiedCall(side.call, sim.random);
                 const auto other = indexOf.find(miscopied);
                 if (miscopied.size() >= 3 &&
                     (other == indexOf.end() ||
-                     (other->second != side.station && !worked.count(WorkedKey(side.station, other->second, side.band)))))
+                     (other->second != side.station &&
+                      !sim.worked.count(WorkedKey(side.station, other->second, side.band)))))
                     break;
                 miscopied.clear();
             }
@@ -247,28 +279,32 @@ SimContest Simulate(const SimSettings& settings, const std::vector<std::string>&
         } else if (roll < exchange) {
             side.code = "BUSTED_EXCHANGE";
             side.correct = side.received;
-            side.received = MiscopiedNumber(side.received, random);
+            side.received = MiscopiedNumber(side.received, sim.random);
         } else if (roll < nil) {
             side.code = "NIL";
             across.dropped = true;
         }
     }
+}
 
+// Each station's log as its clock shows it, with the duplicates it logged
+// (a QSO repeated later on the band); the truth of every error.
+SimContest LogTheContacts(Simulation& sim) {
     SimContest contest;
-    contest.logs.resize(size_t(logs));
-    std::vector<std::vector<Entry*>> perLog(static_cast<size_t>(logs));
-    for (Entry& e : entries)
-        if (stations[e.station].logIndex >= 0 && !e.dropped) perLog[size_t(e.station)].push_back(&e);
+    contest.logs.resize(size_t(sim.logs));
+    std::vector<std::vector<Entry*>> perLog(static_cast<size_t>(sim.logs));
+    for (Entry& e : sim.entries)
+        if (sim.stations[e.station].logIndex >= 0 && !e.dropped) perLog[size_t(e.station)].push_back(&e);
 
-    const int64_t end = settings.startSeconds + int64_t(slots) * kSlotSeconds;
+    const int64_t end = sim.settings.startSeconds + int64_t(sim.slots) * kSlotSeconds;
     std::vector<Entry> dupes;  // stable storage for the repeated QSOs
-    dupes.reserve(entries.size() / 50 + 16);
-    for (int l = 0; l < logs; ++l) {
+    dupes.reserve(sim.entries.size() / 50 + 16);
+    for (int l = 0; l < sim.logs; ++l) {
         auto& list = perLog[size_t(l)];
         const size_t original = list.size();
         for (size_t i = 0; i < original; ++i) {
-            if (list[i]->code == "OUTSIDE" || !chance(settings.dupe)) continue;
-            const int64_t later = list[i]->trueSeconds + 300 + int64_t(random() % 3300);
+            if (list[i]->code == "OUTSIDE" || !sim.Chance(sim.settings.dupe)) continue;
+            const int64_t later = list[i]->trueSeconds + 300 + int64_t(sim.random() % 3300);
             if (later >= end || dupes.size() == dupes.capacity()) continue;
             Entry copy = *list[i];
             copy.trueSeconds = later;
@@ -282,9 +318,9 @@ SimContest Simulate(const SimSettings& settings, const std::vector<std::string>&
         // Two QSOs of a call on a band keep their order when the clock is
         // applied; the later one is the duplicate.
         SimLog& log = contest.logs[size_t(l)];
-        const Station& self = stations[size_t(l)];
+        const Station& self = sim.stations[size_t(l)];
         log.call = self.call;
-        log.cabrillo = chance(settings.cabrilloShare);
+        log.cabrillo = sim.Chance(sim.settings.cabrilloShare);
         for (const Entry* e : list) {
             SimQso q;
             q.call = e->call;
@@ -298,9 +334,13 @@ SimContest Simulate(const SimSettings& settings, const std::vector<std::string>&
             log.qsos.push_back(std::move(q));
         }
     }
+    return contest;
+}
 
-    // Uniques as the logs show them: a call without a log that one log alone
-    // holds (the unique stations, and a casual station worked only once).
+// The rest of the truth: uniques as the logs show them, a call without a log
+// that one log alone holds (the unique stations, and a casual station worked
+// only once); then all of it in log order.
+void AddUniquesToTheTruth(SimContest& contest) {
     std::unordered_map<std::string, std::set<size_t>> holders;
     std::unordered_set<std::string> logCalls;
     for (const SimLog& log : contest.logs) logCalls.insert(log.call);
@@ -319,27 +359,22 @@ SimContest Simulate(const SimSettings& settings, const std::vector<std::string>&
     std::sort(contest.truth.begin(), contest.truth.end(), [](const SimTruth& a, const SimTruth& b) {
         return std::tie(a.log, a.qso) < std::tie(b.log, b.qso);
     });
+}
+
+}  // namespace
+
+SimContest Simulate(const SimSettings& settings, const std::vector<std::string>& callPool) {
+    Simulation sim(settings);
+    MakeStations(sim, callPool);
+    MakeContacts(sim);
+    WorkUniqueStations(sim);
+    InjectErrors(sim);
+    SimContest contest = LogTheContacts(sim);
+    AddUniquesToTheTruth(contest);
     return contest;
 }
 
-std::string MinuteText(int64_t seconds) {
-    const int64_t days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
-    const int64_t rest = seconds - days * 86400;
-    // Civil date from days since 1970-01-01 (Howard Hinnant's algorithm).
-    const int64_t z = days + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = unsigned(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    const int64_t y = int64_t(yoe) + era * 400 + (m <= 2);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04lld-%02u-%02u %02d%02d", (long long)y, m, d, int(rest / 3600),
-                  int(rest / 60 % 60));
-    return text;
-}
+std::string MinuteText(int64_t seconds) { return MinuteText(TimeOfSeconds(seconds)); }
 
 namespace {
 

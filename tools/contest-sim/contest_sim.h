@@ -70,6 +70,9 @@ size_t LogPosition(const SimLog& log, size_t qso);
 // "YYYY-MM-DD HHMM" of a time in seconds since 1970.
 std::string MinuteText(int64_t seconds);
 
+// Where Debian's hamradio-files puts its calls of active contesters.
+inline constexpr char kDefaultCallPool[] = "/usr/share/hamradio-files/MASTER.SCP";
+
 // Calls of a MASTER.SCP file (comment lines start with #); empty when it
 // cannot be read.
 std::vector<std::string> ReadCallPool(const std::string& path);

@@ -3,6 +3,8 @@
 #include <map>
 
 #include "band_plan.h"
+#include "calendar.h"
+#include "text.h"
 
 namespace {
 
@@ -91,7 +93,7 @@ LogQso ToQso(const Record& record) {
     if (!date) throw LogError(Where(record) + ": no QSO_DATE field");
     const std::string d = Trim(*date);
     if (d.size() != 8 || !AllDigits(d))
-        throw LogError(Where(record) + ": QSO_DATE '" + Shown(d) + "' is not a date (YYYYMMDD)");
+        throw LogError(Where(record) + ": QSO_DATE '" + Clip(d, kLogTextClip) + "' is not a date (YYYYMMDD)");
     qso.year = std::stoi(d.substr(0, 4));
     qso.month = std::stoi(d.substr(4, 2));
     qso.day = std::stoi(d.substr(6, 2));
@@ -100,7 +102,7 @@ LogQso ToQso(const Record& record) {
     if (!time) throw LogError(Where(record) + ": no TIME_ON field");
     const std::string t = Trim(*time);
     if ((t.size() != 4 && t.size() != 6) || !AllDigits(t))
-        throw LogError(Where(record) + ": TIME_ON '" + Shown(t) + "' is not a time (HHMM or HHMMSS)");
+        throw LogError(Where(record) + ": TIME_ON '" + Clip(t, kLogTextClip) + "' is not a time (HHMM or HHMMSS)");
     qso.hour = std::stoi(t.substr(0, 2));
     qso.minute = std::stoi(t.substr(2, 2));
     qso.second = t.size() == 6 ? std::stoi(t.substr(4, 2)) : 0;
@@ -110,7 +112,7 @@ LogQso ToQso(const Record& record) {
     if (const std::string* freq = Find(f, "FREQ"); freq && !Trim(*freq).empty()) {
         const auto hz = ParseMegahertz(*freq);
         if (!hz)
-            throw LogError(Where(record) + ": FREQ '" + Shown(Trim(*freq)) +
+            throw LogError(Where(record) + ": FREQ '" + Clip(Trim(*freq), kLogTextClip) +
                            "' is not a frequency in MHz");
         qso.freqHz = *hz;
     }
@@ -165,7 +167,7 @@ ParsedLog ReadAdif(std::string_view text, BadRecords bad) {
             size_t i = open + 1;
             while (i < text.size() && text[i] != ':' && text[i] != '>' && text[i] != '<') ++i;
             if (i >= text.size() || text[i] == '<')
-                throw LogError(Where(current) + ": tag '" + Shown(text.substr(open, i - open)) +
+                throw LogError(Where(current) + ": tag '" + Clip(text.substr(open, i - open), kLogTextClip) +
                                "' at line " + std::to_string(lines.LineAt(open)) + " is not closed");
             const std::string name = Upper(Trim(text.substr(open + 1, i - open - 1)));
             if (text[i] == '>') {
@@ -185,7 +187,7 @@ ParsedLog ReadAdif(std::string_view text, BadRecords bad) {
                     current = Record{};  // a second header end: what came before was header too
                 } else {
                     throw LogError(Where(current) + ": malformed field length in '" +
-                                   Shown(text.substr(open, i + 1 - open)) + "' (no length)");
+                                   Clip(text.substr(open, i + 1 - open), kLogTextClip) + "' (no length)");
                 }
                 continue;
             }
@@ -193,7 +195,7 @@ ParsedLog ReadAdif(std::string_view text, BadRecords bad) {
             size_t close = i + 1;
             while (close < text.size() && text[close] != '>' && text[close] != '<') ++close;
             if (close >= text.size() || text[close] != '>')
-                throw LogError(Where(current) + ": tag '" + Shown(text.substr(open, close - open)) +
+                throw LogError(Where(current) + ": tag '" + Clip(text.substr(open, close - open), kLogTextClip) +
                                "' at line " + std::to_string(lines.LineAt(open)) + " is not closed");
             size_t j = i + 1;
             unsigned long long length = 0;
@@ -205,10 +207,10 @@ ParsedLog ReadAdif(std::string_view text, BadRecords bad) {
             }
             if (j == i + 1 || (j != close && text[j] != ':') || name.empty())
                 throw LogError(Where(current) + ": malformed field length in '" +
-                               Shown(text.substr(open, close + 1 - open)) + "'");
+                               Clip(text.substr(open, close + 1 - open), kLogTextClip) + "'");
             const size_t valueStart = close + 1;
             if (overflow || length > text.size() - valueStart)
-                throw LogError(Where(current) + ": field '" + Shown(text.substr(open, valueStart - open)) +
+                throw LogError(Where(current) + ": field '" + Clip(text.substr(open, valueStart - open), kLogTextClip) +
                                "' runs past the end of the file");
             current.fields[name] = std::string(text.substr(valueStart, size_t(length)));
             pos = valueStart + size_t(length);

@@ -1,6 +1,7 @@
 #include "band_plan.h"
 
 #include "log_qso.h"
+#include "text.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "band_plan.h"
+#include "calendar.h"
+#include "text.h"
 
 namespace {
 
@@ -77,10 +79,10 @@ LogQso ReadQsoLine(std::string_view line, size_t lineNumber) {
         }
     if (!named) {
         if (freq.empty() || freq.size() > 7 || !Digits(freq, freq.size()))
-            throw fail("frequency '" + Shown(freq) + "' is not in kHz");
+            throw fail("frequency '" + Clip(freq, kLogTextClip) + "' is not in kHz");
         // 4294967 kHz is the most a frequency in Hz can hold (unsigned 32 bits).
         if (Number(freq) > 4294967)
-            throw fail("frequency '" + Shown(freq) + "' kHz is out of range");
+            throw fail("frequency '" + Clip(freq, kLogTextClip) + "' kHz is out of range");
         qso.freqHz = unsigned(Number(freq)) * 1000u;
         qso.band = BandFromFrequency(qso.freqHz);
     }
@@ -89,8 +91,8 @@ LogQso ReadQsoLine(std::string_view line, size_t lineNumber) {
     const std::string_view date = t[2], time = t[3];
     if (date.size() != 10 || !Digits(date.substr(0, 4), 4) || date[4] != '-' ||
         !Digits(date.substr(5, 2), 2) || date[7] != '-' || !Digits(date.substr(8, 2), 2))
-        throw fail("date '" + Shown(date) + "' is not yyyy-mm-dd");
-    if (!Digits(time, 4)) throw fail("time '" + Shown(time) + "' is not hhmm");
+        throw fail("date '" + Clip(date, kLogTextClip) + "' is not yyyy-mm-dd");
+    if (!Digits(time, 4)) throw fail("time '" + Clip(time, kLogTextClip) + "' is not hhmm");
     qso.year = Number(date.substr(0, 4));
     qso.month = Number(date.substr(5, 2));
     qso.day = Number(date.substr(8, 2));

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "log_qso.h"
+#include "text.h"
 
 namespace {
 

@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+// Where Debian's hamradio-files puts the country file.
+inline constexpr char kDefaultCtyFile[] = "/usr/share/hamradio-files/cty.dat";
+
 struct CtyDatabase {
     std::map<std::string, std::string> exactCalls;  // call -> primary prefix
     std::map<std::string, std::string> prefixes;    // prefix -> primary prefix

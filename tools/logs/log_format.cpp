@@ -2,6 +2,7 @@
 
 #include "adif_reader.h"
 #include "cabrillo_reader.h"
+#include "text.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "calendar.h"  // IsValidDateTime: the dates and times a record may hold
+
 struct LogQso {
     size_t record = 0;  // 1-based: ADIF record number, or Cabrillo QSO-line number
     size_t line = 0;    // 1-based line where the record starts
@@ -48,16 +50,3 @@ public:
 // The texts the host passes as empty for this log: "" when none is empty,
 // else e.g. "2 QSOs lack fields passed as empty text (band 1, exchange received 1)".
 std::string DescribeEmptyFields(const std::vector<LogQso>& qsos);
-
-// A text for a message: at most `limit` characters (then "..."), bytes that
-// are not printable ASCII as '?'. A value from a file or the command line may
-// be a megabyte long or binary.
-std::string Shown(std::string_view text, size_t limit = 40);
-
-// Whitespace trimmed at both ends; ASCII upper/lower case of a text.
-std::string Trim(std::string_view text);
-std::string Upper(std::string_view text);
-std::string Lower(std::string_view text);
-
-// A calendar date and time of day that exist (years 1900..9999).
-bool IsValidDateTime(int year, int month, int day, int hour, int minute, int second);

@@ -1,6 +1,7 @@
 #include "plugin_summary.h"
 
 #include "log_qso.h"
+#include "text.h"
 
 namespace {
 

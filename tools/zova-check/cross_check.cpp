@@ -31,17 +31,6 @@ bool LosesCredit(Code code) {
     return code == Code::nil || code == Code::bustedCall || code == Code::bustedExchange;
 }
 
-int64_t MinutesSinceEpoch(int year, int month, int day, int hour, int minute) {
-    // Days from the civil date (Howard Hinnant's algorithm).
-    const int y = year - (month <= 2);
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = unsigned((153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1);
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    const int64_t days = int64_t(era) * 146097 + int64_t(doe) - 719468;
-    return days * 1440 + hour * 60 + minute;
-}
-
 namespace {
 
 constexpr uint32_t kNone = UINT32_MAX;

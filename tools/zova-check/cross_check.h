@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "calendar.h"  // MinutesSinceEpoch, for the QSOs' minutes
+
 // Texts numbered once (calls, exchanges, bands), compared by number.
 class Interner {
 public:
@@ -71,6 +73,3 @@ struct CheckOutcome {
 };
 
 CheckOutcome CrossCheck(const Contest& contest, const CheckRules& rules);
-
-// Minutes since 1970-01-01 00:00 of a calendar date and time.
-int64_t MinutesSinceEpoch(int year, int month, int day, int hour, int minute);

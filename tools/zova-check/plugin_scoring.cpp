@@ -7,6 +7,7 @@
 
 #include "feeding.h"
 #include "file_growth.h"
+#include "plugin/plugin_files.h"
 #include "worker_pool.h"
 
 namespace fs = std::filesystem;
@@ -15,9 +16,13 @@ namespace {
 
 constexpr size_t kSummaryBytes = 4096;
 
+// Where a log is on its way through the workers; zero, as the shared memory
+// starts, is "not taken".
+enum class SlotState : int { notTaken, scoring, scored };
+
 // One log's result as a worker hands it back.
 struct Slot {
-    int state;  // 0 not taken, 1 being scored, 2 scored
+    SlotState state;
     char summary[kSummaryBytes];
 };
 
@@ -28,15 +33,12 @@ struct Board {
 // Shared between processes, the counters must work without a lock.
 static_assert(std::atomic<size_t>::is_always_lock_free);
 
-// The journal file ResetStats0 creates for a contest ending on `end`.
-std::string JournalName(const COleDateTime& end) { return "BadQSO_StatsZOVARTTY_" + end.Format("%d_%m_%Y") + ".txt"; }
-
 int Work(int worker, const std::vector<LogToScore>& logs, const std::vector<std::vector<bool>>* feed,
          const ScoringSetup& setup, Board& board, Slot* slots, Intake* intake,
          const std::vector<size_t>& firstQso) {
     const fs::path folder = fs::path(setup.workFolder) / ("worker-" + std::to_string(worker));
     std::error_code error;
-    fs::create_directories(folder / "Plugins", error);
+    fs::create_directories(folder / kPluginSettingsFolder, error);
     fs::current_path(folder, error);
     if (error) {
         std::fprintf(stderr, "zova-check: cannot work in %s: %s\n", folder.string().c_str(), error.message().c_str());
@@ -49,7 +51,7 @@ int Work(int worker, const std::vector<LogToScore>& logs, const std::vector<std:
         const size_t index = board.next.fetch_add(1);
         if (index >= logs.size()) break;
         const LogToScore& item = logs[index];
-        slots[index].state = 1;
+        slots[index].state = SlotState::scoring;
         const ParsedLog& log = *item.log;
         HostReset reset;
         reset.folder = here;
@@ -59,7 +61,7 @@ int Work(int worker, const std::vector<LogToScore>& logs, const std::vector<std:
         reset.ownPrefix = item.ownPrefix;
         CallReset(plugin, reset);
         // The reset created the journal afresh; a stored QSO that adds a line to it is a duplicate.
-        const std::string journal = JournalName(item.end);
+        const std::string journal = BadQsoJournalName(item.end);
         if (!fs::exists(journal, error)) throw std::runtime_error("the plug-in made no journal " + journal);
         FileGrowth journalGrowth(journal);
         Intake* verdicts = intake + firstQso[index];
@@ -78,7 +80,7 @@ int Work(int worker, const std::vector<LogToScore>& logs, const std::vector<std:
         const size_t length = text ? std::min(std::strlen(text), kSummaryBytes - 1) : 0;
         if (length) std::memcpy(slot.summary, text, length);
         slot.summary[length] = 0;
-        slot.state = 2;
+        slot.state = SlotState::scored;
         board.done.fetch_add(1);
     }
     return 0;
@@ -110,13 +112,13 @@ std::vector<ScoredLog> ScoreLogs(const std::vector<LogToScore>& logs,
         // Name the logs a failed worker was scoring.
         std::string during;
         for (size_t i = 0; i < logs.size(); ++i)
-            if (slots[i].state == 1) during += (during.empty() ? " while scoring the log of " : ", ") + logs[i].log->ownCall;
+            if (slots[i].state == SlotState::scoring) during += (during.empty() ? " while scoring the log of " : ", ") + logs[i].log->ownCall;
         throw std::runtime_error(failure + during);
     }
 
     std::vector<ScoredLog> scored(logs.size());
     for (size_t i = 0; i < logs.size(); ++i) {
-        if (slots[i].state != 2) throw std::runtime_error("a log was left unscored by the workers");
+        if (slots[i].state != SlotState::scored) throw std::runtime_error("a log was left unscored by the workers");
         scored[i].summary = slots[i].summary;
         const auto figures = ReadSummaryFigures(scored[i].summary);
         if (!figures)

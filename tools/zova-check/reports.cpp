@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <map>
 
+#include "call_file_name.h"
+#include "log/summary.h"  // HtmlEscape
+
 namespace {
 
 // A CSV field: quoted when it holds a comma, a quote or a line break.
@@ -15,31 +18,23 @@ std::string Csv(const std::string& text) {
     return out + "\"";
 }
 
-std::string Html(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string Rate(double rate) {
     char text[32];
     std::snprintf(text, sizeof text, "%.4f", rate);
     return text;
 }
 
-size_t Count(const StationResult& s, Code code) { return s.counts[size_t(code)]; }
+size_t Count(const StationResult& s, Code code) { return s.counts[code]; }
 
 const Code kListed[] = {Code::nil, Code::bustedCall, Code::bustedExchange, Code::unique, Code::dupe, Code::outside};
 
 }  // namespace
+
+size_t CodeCounts::Total() const {
+    size_t total = 0;
+    for (const size_t n : counts_) total += n;
+    return total;
+}
 
 double ErrorRate(const StationResult& s) {
     const size_t lost = Count(s, Code::nil) + Count(s, Code::bustedCall) + Count(s, Code::bustedExchange);
@@ -82,7 +77,7 @@ std::string ResultsCsv(const std::vector<StationResult>& stations) {
 
 std::string ResultsHtml(const std::vector<StationResult>& stations, const std::string& title) {
     std::string out =
-        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + Html(title) +
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + HtmlEscape(title) +
         "</title>\n<style>\n"
         "body{font-family:sans-serif;margin:1.5em;color:#222}\n"
         "table{border-collapse:collapse}\n"
@@ -92,7 +87,7 @@ std::string ResultsHtml(const std::vector<StationResult>& stations, const std::s
         "tr:nth-child(even) td{background:#f4f4f4}\n"
         "td.lost{color:#b00000}\n"
         "</style></head><body>\n<h2>" +
-        Html(title) + "</h2>\n<p>" + std::to_string(stations.size()) +
+        HtmlEscape(title) + "</h2>\n<p>" + std::to_string(stations.size()) +
         " logs checked against each other; scores by the contest plug-in.</p>\n"
         "<table id=\"results\">\n<thead><tr><th>#</th><th>Call</th><th>Claimed score</th><th>Checked score</th>"
         "<th>QSOs</th><th>Checked QSOs</th><th>Mults</th><th>Checked mults</th><th>NIL</th><th>Busted call</th>"
@@ -101,7 +96,7 @@ std::string ResultsHtml(const std::vector<StationResult>& stations, const std::s
     size_t place = 0;
     for (const StationResult* s : Ranked(stations)) {
         out += "<tr><td>" + std::to_string(++place) + "</td><td class=\"call\"><a href=\"ubn/" +
-               Html(s->ubnFile) + ".txt\">" + Html(s->call) + "</a></td>";
+               HtmlEscape(s->ubnFile) + ".txt\">" + HtmlEscape(s->call) + "</a></td>";
         for (long long n : {s->claimed.score, s->checked.score, s->claimed.total.qsos, s->checked.total.qsos,
                             s->claimed.total.multipliers, s->checked.total.multipliers})
             out += "<td>" + std::to_string(n) + "</td>";
@@ -114,15 +109,6 @@ std::string ResultsHtml(const std::vector<StationResult>& stations, const std::s
     }
     out += "</tbody></table>\n</body></html>\n";
     return out;
-}
-
-std::string UbnFileName(const std::string& call) {
-    std::string name = call.empty() ? "_" : call;
-    for (char& c : name)
-        if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
-            c == '|' || c == '.' || static_cast<unsigned char>(c) < 32)
-            c = '_';
-    return name;
 }
 
 void CollectSeenByOthers(std::vector<StationResult>& stations) {
@@ -146,7 +132,7 @@ void CollectSeenByOthers(std::vector<StationResult>& stations) {
 void AssignUbnFiles(std::vector<StationResult>& stations) {
     std::map<std::string, int> taken;
     for (StationResult& s : stations) {
-        const std::string name = UbnFileName(s.call);
+        const std::string name = CallFileName(s.call);
         std::string unique = name;
         for (int n = 2; taken.count(unique); ++n) unique = name + "-" + std::to_string(n);
         taken[unique] = 1;

@@ -18,12 +18,24 @@ struct Finding {
     std::string correct;
 };
 
+// QSOs per cross-check code, every code of the enum (Code::outside is the last).
+class CodeCounts {
+public:
+    size_t& operator[](Code code) { return counts_[size_t(code)]; }
+    size_t operator[](Code code) const { return counts_[size_t(code)]; }
+    // Every QSO counted, flagged or not.
+    size_t Total() const;
+
+private:
+    std::array<size_t, size_t(Code::outside) + 1> counts_{};
+};
+
 struct StationResult {
     std::string call;
     std::string file;
     std::string ubnFile;  // "ubn/" + this + ".txt" (AssignUbnFiles)
     SummaryFigures claimed, checked;  // the plug-in's figures over all QSOs / the credited ones
-    std::array<size_t, 7> counts{};   // QSOs per Code
+    CodeCounts counts;                // QSOs per code
     int64_t clockOffset = 0;          // minutes the log's clock was found off
     std::vector<Finding> findings;    // in log order
     // Other logs' QSOs with this station that lost their credit there: the
@@ -45,8 +57,6 @@ std::string FindingsCsv(const std::vector<StationResult>& stations);
 std::string ResultsCsv(const std::vector<StationResult>& stations);
 std::string ResultsHtml(const std::vector<StationResult>& stations, const std::string& title);
 std::string UbnReport(const StationResult& station, int windowMinutes);
-// A call as a file name: "/" and other characters a file name cannot hold become "_".
-std::string UbnFileName(const std::string& call);
-// Each station's UBN file name, from its call; when two calls give the same
-// name (PA/K1A and PA_K1A), the later ones get "-2", "-3", ...
+// Each station's UBN file name, from its call (CallFileName); when two calls
+// give the same name (PA/K1A and PA_K1A), the later ones get "-2", "-3", ...
 void AssignUbnFiles(std::vector<StationResult>& stations);

@@ -5,9 +5,7 @@
 // and checks the log, feeds it to the plug-in in a working folder of its own,
 // and reports.
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,75 +15,30 @@
 #include "cabrillo/cabrillo_log.h"
 #include "cabrillo/header_form.h"
 #include "cty_prefix.h"
+#include "exit_status.h"
 #include "feeding.h"
 #include "log_format.h"
+#include "messages.h"
 #include "options.h"
+#include "plugin/plugin_files.h"
 #include "plugin_summary.h"
 #include "report.h"
+#include "text.h"
 #include "tool_platform.h"
+#include "whole_file.h"
 #include "working_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kScored = 0;
-constexpr int kFailure = 1;   // the plug-in, its working folder or an output file failed us
-constexpr int kBadInput = 2;  // bad log, bad option
-constexpr int kSkipped = 3;   // scored, but --skip-bad left records out
+const char kProgram[] = "zova-score";
 
-const char kDefaultCty[] = "/usr/share/hamradio-files/cty.dat";
-
-// Ends the run with an exit status; the message has been printed.
-struct Stop {
-    int status;
-};
-
-[[noreturn]] void Fail(int status, const std::string& message) {
-    std::fprintf(stderr, "zova-score: %s\n", message.c_str());
-    throw Stop{status};
-}
-
-void Say(const std::string& message) { std::fprintf(stderr, "zova-score: %s\n", message.c_str()); }
+[[noreturn]] void Fail(int status, const std::string& message) { ::Fail(kProgram, status, message); }
+void Say(const std::string& message) { ::Say(kProgram, message); }
 
 std::string Plural(size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-COleDateTime ParseDay(const std::string& text, const char* option) {
-    int year = 0, month = 0, day = 0;
-    char tail = 0;
-    if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) != 3 ||
-        text[4] != '-' || text[7] != '-' || !IsValidDateTime(year, month, day, 0, 0, 0))
-        throw UsageError(std::string(option) + " " + Clip(text) + " is not a date (YYYY-MM-DD)");
-    return COleDateTime::FromParts(year, month, day);
-}
-
-// The whole file, or why it cannot be read (the system's reason).
-std::optional<std::string> ReadWholeFile(const fs::path& file, std::string& why) {
-    std::error_code error;
-    if (fs::is_directory(file, error)) {
-        why = "is a folder, not a file";
-        return std::nullopt;
-    }
-    errno = 0;
-    std::FILE* in = std::fopen(file.string().c_str(), "rb");
-    if (!in) {
-        const int reason = errno;
-        why = reason == ENOENT ? "no such file" : "cannot be read: " + std::string(std::strerror(reason));
-        return std::nullopt;
-    }
-    std::string bytes;
-    char buffer[1 << 16];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, got);
-    const bool failed = std::ferror(in) != 0;
-    const int reason = errno;
-    std::fclose(in);
-    if (failed) {
-        why = "cannot be read: " + std::string(std::strerror(reason ? reason : EIO));
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 std::string SampleLog(const std::string& exe) {
@@ -116,7 +69,7 @@ private:
 // ---- Read: the log, the period, the own station; everything checked before
 // the plug-in is touched.
 
-struct ReadLogFile {
+struct ScoringInput {
     std::string path;  // as given (for messages)
     ParsedLog log;
     size_t qsosInLog = 0;
@@ -133,8 +86,8 @@ std::string Megahertz(unsigned hz) {
     return mhz;
 }
 
-void WarnAboutFrequencies(ReadLogFile& in) {
-    const std::string name = Clip(in.path, 200);
+void WarnAboutFrequencies(ScoringInput& in) {
+    const std::string name = Clip(in.path, kFileNameClip);
     const std::vector<LogQso>& qsos = in.log.qsos;
     if (const size_t filled = UseBandEdgeForMissingFrequencies(in.log.qsos); filled > 0) {
         const auto first = std::find_if(qsos.begin(), qsos.end(), [](const LogQso& q) { return q.freqFromBand; });
@@ -148,17 +101,17 @@ void WarnAboutFrequencies(ReadLogFile& in) {
             Megahertz(outside[0]->freqHz) + " MHz on " + Clip(outside[0]->band) + ")");
 }
 
-ReadLogFile ReadInput(const Options& options, const std::string& exe) {
-    ReadLogFile in;
+ScoringInput ReadInput(const Options& options, const std::string& exe) {
+    ScoringInput in;
     in.path = options.log.empty() ? SampleLog(exe) : options.log;
-    const std::string name = Clip(in.path, 200);
+    const std::string name = Clip(in.path, kFileNameClip);
     std::string why;
     const std::optional<std::string> text = ReadWholeFile(in.path, why);
-    if (!text) Fail(kBadInput, name + ": " + why);
+    if (!text) Fail(kExitBadInput, name + ": " + why);
     try {
         in.log = ReadLog(*text, options.skipBad ? BadRecords::skip : BadRecords::stop);
     } catch (const LogError& error) {
-        Fail(kBadInput, name + ": " + error.what());
+        Fail(kExitBadInput, name + ": " + error.what());
     }
     for (const std::string& skipped : in.log.skipped) Say(name + ": skipped " + skipped);
     if (!in.log.skipped.empty())
@@ -173,15 +126,15 @@ ReadLogFile ReadInput(const Options& options, const std::string& exe) {
     // The period: whole days; the log's own dates where none is given.
     COleDateTime logStart, logEnd;
     LogPeriod(in.log, logStart, logEnd);
-    in.start = options.start ? ParseDay(*options.start, "--start") : logStart;
-    in.end = options.end ? ParseDay(*options.end, "--end") : logEnd;
+    in.start = options.start.value_or(logStart);
+    in.end = options.end.value_or(logEnd);
     const std::string period = in.start.Format("%Y-%m-%d") + " to " + in.end.Format("%Y-%m-%d");
     if (in.start.m_dt > in.end.m_dt)
-        Fail(kBadInput, "the contest period would start on " + in.start.Format("%Y-%m-%d") +
+        Fail(kExitBadInput, "the contest period would start on " + in.start.Format("%Y-%m-%d") +
                             ", after its end on " + in.end.Format("%Y-%m-%d") + " (see --start, --end)");
     in.leftOut = KeepQsosInPeriod(in.log.qsos, in.start, in.end);
     if (in.log.qsos.empty())
-        Fail(kBadInput, name + ": none of its " + Plural(in.qsosInLog, "QSO lies", "QSOs lie") +
+        Fail(kExitBadInput, name + ": none of its " + Plural(in.qsosInLog, "QSO lies", "QSOs lie") +
                             " in the contest period " + period + " (see --start, --end)");
     if (in.leftOut > 0)
         Say(name + ": " + std::to_string(in.leftOut) + " of " + Plural(in.qsosInLog, "QSO", "QSOs") +
@@ -191,16 +144,16 @@ ReadLogFile ReadInput(const Options& options, const std::string& exe) {
     if (const std::string empty = DescribeEmptyFields(in.log.qsos); !empty.empty())
         Say("warning: " + name + ": " + empty);
 
-    const std::string ctyPath = options.cty.value_or(kDefaultCty);
+    const std::string ctyPath = options.cty.value_or(kDefaultCtyFile);
     const std::optional<std::string> ctyText = ReadWholeFile(ctyPath, why);
-    if (!ctyText && options.cty) Fail(kBadInput, Clip(ctyPath, 200) + ": " + why);
+    if (!ctyText && options.cty) Fail(kExitBadInput, Clip(ctyPath, kFileNameClip) + ": " + why);
     if (!ctyText) {
         Say("warning: " + ctyPath + ": " + why + "; the own DXCC prefix is left empty (give --cty FILE)");
     } else {
         try {
             in.prefix = DxccPrefix(ParseCtyDat(*ctyText), in.log.ownCall);
         } catch (const CtyError& error) {
-            Fail(kBadInput, Clip(ctyPath, 200) + ": " + error.what());
+            Fail(kExitBadInput, Clip(ctyPath, kFileNameClip) + ": " + error.what());
         }
     }
     return in;
@@ -212,17 +165,21 @@ ReadLogFile ReadInput(const Options& options, const std::string& exe) {
 // the form opens with, changed by the command line's), and the settings keys
 // the Windows form opens with for the values it keeps.
 void WriteHeaderAnswers(const Options& options, const std::string& ownCall) {
-    const platform::SettingsFile settings{kPluginSettingsFile, "Settings"};
+    const platform::SettingsFile settings{kPluginSettingsFile, kPluginSettingsSection};
     CabrilloFormValues values = PrepareHeaderForm(ownCall, settings);
     values.soapbox = CodeLineBreaks(values.soapbox);
     static const struct {
         const char* label;
         const char* key;
-    } kKept[] = {{"OPERATORS", "Operators"},        {"NAME", "Name"},
-                 {"ADDRESS", "Address"},            {"ADDRESS-CITY", "Address-City"},
-                 {"ADDRESS-POSTALCODE", "Address-PostalCode"},
-                 {"ADDRESS-COUNTRY", "Address-Country"}, {"E-MAIL", "Email"},
-                 {"CLUB", "Club"},                  {"SOAPBOX", "SoapBox"}};
+    } kKept[] = {{"OPERATORS", kOperatorsKey},
+                 {"NAME", kNameKey},
+                 {"ADDRESS", kAddressKey},
+                 {"ADDRESS-CITY", kAddressCityKey},
+                 {"ADDRESS-POSTALCODE", kAddressPostalCodeKey},
+                 {"ADDRESS-COUNTRY", kAddressCountryKey},
+                 {"E-MAIL", kEmailKey},
+                 {"CLUB", kClubKey},
+                 {"SOAPBOX", kSoapboxKey}};
     bool written = true;
     for (const FormField& field : kFormFields) {
         std::string value = values.*field.value;
@@ -234,10 +191,10 @@ void WriteHeaderAnswers(const Options& options, const std::string& ownCall) {
             }
         written &= platform::WriteProfileString(kPluginSettingsFile, kFormAnswersSection, field.label, value);
     }
-    if (!written) Fail(kFailure, "cannot write the Cabrillo header values into Plugins/ZOVA-RTTY.ini");
+    if (!written) Fail(kExitFailure, "cannot write the Cabrillo header values into " + kPluginSettingsShown);
 }
 
-FeedResult Feed(const Options& options, const ReadLogFile& in, const std::string& journalName,
+FeedResult Feed(const Options& options, const ScoringInput& in, const std::string& journalName,
                 const PluginLibrary& plugin, const fs::path& folder) {
     FeedPlan plan;
     std::string folderText = folder.string();
@@ -262,8 +219,8 @@ FeedResult Feed(const Options& options, const ReadLogFile& in, const std::string
 
 void WriteOutput(const fs::path& file, const std::string& bytes, const char* what) {
     std::string why;
-    if (!WriteWholeFile(file.string(), bytes, why))
-        Fail(kFailure, "cannot write " + std::string(what) + " " + Clip(file.string(), 200) + ": " + why);
+    if (!WriteWholeFile(file, bytes, why))
+        Fail(kExitFailure, "cannot write " + std::string(what) + " " + Clip(file.string(), kFileNameClip) + ": " + why);
 }
 
 void PrintSummary(const std::string& summary) {
@@ -274,7 +231,7 @@ void PrintSummary(const std::string& summary) {
     if (tool::StdoutIsTerminal() && !summary.empty() && summary.back() != '\n') std::fputc('\n', stderr);
 }
 
-void PrintList(const ReadLogFile& in, const FeedResult& result) {
+void PrintList(const ScoringInput& in, const FeedResult& result) {
     for (const JournalNote& note : result.journal) {
         const std::string line = ListLine(in.log.qsos[note.qso], in.log.format, note.line) + "\n";
         std::fwrite(line.data(), 1, line.size(), stdout);
@@ -287,19 +244,19 @@ struct Outputs {
     fs::path html, json, cabrillo;  // absolute: the working folder is another one
 };
 
-void Report(const Options& options, const ReadLogFile& in, const FeedResult& result,
+void Report(const Options& options, const ScoringInput& in, const FeedResult& result,
             const Outputs& outputs) {
     const std::optional<SummaryFigures> figures = ReadSummaryFigures(result.summary);
 
     if (!options.html.empty()) {
         WriteOutput(outputs.html, result.summary, "the HTML summary");
-        Say("HTML summary written to " + Clip(outputs.html.string(), 200));
+        Say("HTML summary written to " + Clip(outputs.html.string(), kFileNameClip));
     }
     if (options.list) PrintList(in, result);
     else if (options.html.empty()) PrintSummary(result.summary);
 
     if (!options.json.empty()) {
-        if (!figures) Fail(kFailure, "the plug-in's summary has no score table to write as JSON");
+        if (!figures) Fail(kExitFailure, "the plug-in's summary has no score table to write as JSON");
         ScoreReport report;
         report.log = in.path;
         report.format = in.log.format == LogFormat::adif ? "adif" : "cabrillo";
@@ -315,7 +272,7 @@ void Report(const Options& options, const ReadLogFile& in, const FeedResult& res
         WriteOutput(outputs.json, ScoreJson(report), "the JSON report");
     }
     if (in.log.claimedScore && figures && *in.log.claimedScore != figures->score)
-        Say("note: " + Clip(in.path, 200) + " claims a score of " + std::to_string(*in.log.claimedScore) +
+        Say("note: " + Clip(in.path, kFileNameClip) + " claims a score of " + std::to_string(*in.log.claimedScore) +
             " (CLAIMED-SCORE:), the plug-in scores " + std::to_string(figures->score));
 }
 
@@ -324,39 +281,15 @@ void Report(const Options& options, const ReadLogFile& in, const FeedResult& res
 void DeliverCabrillo(const fs::path& written, const fs::path& destination) {
     std::error_code error;
     if (!fs::is_regular_file(written, error))
-        Fail(kFailure, "the plug-in could not write the Cabrillo file " + Clip(written.string(), 200) +
+        Fail(kExitFailure, "the plug-in could not write the Cabrillo file " + Clip(written.string(), kFileNameClip) +
                            " (its reason is above)");
     if (!fs::equivalent(written, destination, error)) {
         std::string why;
         const std::optional<std::string> bytes = ReadWholeFile(written, why);
-        if (!bytes) Fail(kFailure, Clip(written.string(), 200) + ": " + why);
+        if (!bytes) Fail(kExitFailure, Clip(written.string(), kFileNameClip) + ": " + why);
         WriteOutput(destination, *bytes, "the Cabrillo file");
     }
-    Say("Cabrillo log written to " + Clip(destination.string(), 200));
-}
-
-// The command line, or the exit status of a run that ends with it (--help,
-// --version, a usage error).
-std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
-    try {
-        options = ParseOptions(argc, argv);
-        // Dates are checked before anything is read.
-        if (options.start) ParseDay(*options.start, "--start");
-        if (options.end) ParseDay(*options.end, "--end");
-    } catch (const UsageError& error) {
-        std::fprintf(stderr, "zova-score: %s (see zova-score --help)\n", error.what());
-        return kBadInput;
-    }
-    if (options.help) {
-        std::fputs(kHelp, stdout);
-        return kScored;
-    }
-    if (options.version) {
-        std::printf("zova-score %s (scores ZOVA WW RTTY CONTEST logs with the Stats plug-in)\n",
-                    ZOVA_SCORE_VERSION);
-        return kScored;
-    }
-    return std::nullopt;
+    Say("Cabrillo log written to " + Clip(destination.string(), kFileNameClip));
 }
 
 // Paths the user gave are relative to where zova-score was started.
@@ -374,16 +307,16 @@ std::unique_ptr<PluginLibrary> LoadPlugin(const Options& options, const std::str
     try {
         return std::make_unique<PluginLibrary>(path);
     } catch (const std::exception& error) {
-        Fail(kFailure, "cannot load the plug-in " + Clip(path, 200) + ": " + error.what());
+        Fail(kExitFailure, "cannot load the plug-in " + Clip(path, kFileNameClip) + ": " + error.what());
     }
 }
 
 // Prepares the working folder for the plug-in and feeds it the log there.
-FeedResult FeedInWorkingFolder(const Options& options, const ReadLogFile& in, const PluginLibrary& plugin,
+FeedResult FeedInWorkingFolder(const Options& options, const ScoringInput& in, const PluginLibrary& plugin,
                                const WorkingFolder& folder, const std::string& cabrilloName) {
     try {
         // The plug-in names its journal after the period's last day.
-        const std::string journalName = "BadQSO_StatsZOVARTTY_" + in.end.Format("%d_%m_%Y") + ".txt";
+        const std::string journalName = BadQsoJournalName(in.end);
         folder.CheckWritable(journalName);
         if (options.cabrillo) {
             WriteHeaderAnswers(options, in.log.ownCall);
@@ -394,16 +327,17 @@ FeedResult FeedInWorkingFolder(const Options& options, const ReadLogFile& in, co
         tool::KeepCompanionClosed();
         return Feed(options, in, journalName, plugin, folder.Path());
     } catch (const WorkingFolderError& error) {
-        Fail(kFailure, error.what());
+        Fail(kExitFailure, error.what());
     }
 }
 
 int Run(int argc, char** argv) {
     Options options;
-    if (const std::optional<int> status = ParseCommandLine(argc, argv, options)) return *status;
+    if (const std::optional<int> status = cli::ParseOrAnswer(ZovaScoreCommandLine(options), argc, argv))
+        return *status;
     try {
         const std::string exe = tool::ExecutablePath(argv[0]);
-        const ReadLogFile in = ReadInput(options, exe);
+        const ScoringInput in = ReadInput(options, exe);
         const std::string cabrilloName = CabrilloFileBase(in.log.ownCall) + ".cbr";
         const Outputs outputs = ResolveOutputs(options, cabrilloName);
         const std::unique_ptr<PluginLibrary> plugin = LoadPlugin(options, exe);
@@ -412,7 +346,7 @@ int Run(int argc, char** argv) {
         try {
             folder.emplace(options.dir, options.keep);
         } catch (const WorkingFolderError& error) {
-            Fail(kFailure, error.what());
+            Fail(kExitFailure, error.what());
         }
         const FeedResult result = FeedInWorkingFolder(options, in, *plugin, *folder, cabrilloName);
 
@@ -420,8 +354,8 @@ int Run(int argc, char** argv) {
         if (options.cabrillo) DeliverCabrillo(folder->Path() / cabrilloName, outputs.cabrillo);
         if (!folder->Removed() && options.dir.empty())
             Say("the plug-in's files are kept in " + folder->Path().string());
-        return in.log.skipped.empty() ? kScored : kSkipped;
-    } catch (const Stop& stop) {
+        return in.log.skipped.empty() ? kExitDone : kExitPartly;
+    } catch (const RunStopped& stop) {
         return stop.status;
     }
 }

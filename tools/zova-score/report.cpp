@@ -1,8 +1,6 @@
 #include "report.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -99,21 +97,4 @@ std::string ListLine(const LogQso& qso, LogFormat format, const std::string& jou
     if (const size_t marker = line.rfind(reason + " !!!"); marker != std::string::npos) line.erase(marker);
     while (!line.empty() && line.back() == ' ') line.pop_back();
     return where + ": " + reason + ": " + line;
-}
-
-bool WriteWholeFile(const std::string& file, const std::string& bytes, std::string& why) {
-    errno = 0;
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out) {
-        why = std::strerror(errno ? errno : EACCES);
-        return false;
-    }
-    errno = 0;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() &&
-                         std::fflush(out) == 0;
-    const int writeError = errno;
-    const bool closed = std::fclose(out) == 0;
-    if (written && closed) return true;
-    why = std::strerror(writeError ? writeError : errno ? errno : EIO);
-    return false;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // What zova-score reports besides the plug-in's own summary: the score as
-// JSON (--json), the rejected and duplicate QSOs (--list), and writing an
-// output file with the reason when it fails.
+// JSON (--json) and the rejected and duplicate QSOs (--list).
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,7 +36,3 @@ std::string QsoPlace(const LogQso& qso, LogFormat format);
 // journal line: "record 12 (line 40): DUPE: QSO: ...". Cabrillo QSOs are named
 // by their line.
 std::string ListLine(const LogQso& qso, LogFormat format, const std::string& journalLine);
-
-// Writes the bytes to the file (created or truncated); false with `why` set
-// to the system's reason when it cannot.
-bool WriteWholeFile(const std::string& file, const std::string& bytes, std::string& why);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "options.h"
+#include "text.h"
 #include "tool_platform.h"
 
 namespace fs = std::filesystem;
@@ -32,7 +32,7 @@ WorkingFolder::WorkingFolder(const std::string& dir, bool keep) : keep_(keep) {
     started_ = fs::current_path(error);
     if (dir.empty()) {
         std::string why;
-        const std::string fresh = tool::MakeFreshFolder(why);
+        const std::string fresh = tool::MakeFreshFolder("zova-score-", why);
         if (fresh.empty()) throw WorkingFolderError("cannot make a working folder: " + why);
         path_ = fresh;
         fresh_ = true;
@@ -58,12 +58,12 @@ WorkingFolder::~WorkingFolder() {
 
 void WorkingFolder::CheckWritable(const std::string& journalName) const {
     std::error_code error;
-    fs::create_directories("Plugins", error);
-    const std::string where = " in the working folder " + Clip(path_.string(), 200) + ": ";
+    fs::create_directories(kPluginSettingsFolder, error);
+    const std::string where = " in the working folder " + Clip(path_.string(), kFileNameClip) + ": ";
     if (error) throw WorkingFolderError("cannot make the plug-in's Plugins folder" + where + error.message());
     if (const std::string why = ProbeWrite(kPluginSettingsPath); !why.empty())
-        throw WorkingFolderError("the plug-in could not write its settings file Plugins/ZOVA-RTTY.ini" +
-                                 where + why);
+        throw WorkingFolderError("the plug-in could not write its settings file " + kPluginSettingsShown + where +
+                                 why);
     if (const std::string why = ProbeWrite(journalName); !why.empty())
         throw WorkingFolderError("the plug-in could not write its journal " + journalName + where + why);
 }

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "plugin/plugin_files.h"
+
 struct WorkingFolderError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -38,6 +40,8 @@ private:
     bool keep_ = false;
 };
 
-// The plug-in's settings file, as it names it, and where that lies here.
-inline constexpr char kPluginSettingsFile[] = "Plugins\\ZOVA-RTTY.ini";
-inline const std::filesystem::path kPluginSettingsPath = std::filesystem::path("Plugins") / "ZOVA-RTTY.ini";
+// Where the plug-in's settings file lies in the working folder, and its name
+// in messages ("Plugins/ZOVA-RTTY.ini").
+inline const std::filesystem::path kPluginSettingsPath =
+    std::filesystem::path(kPluginSettingsFolder) / kPluginSettingsFileName;
+inline const std::string kPluginSettingsShown = std::string(kPluginSettingsFolder) + "/" + kPluginSettingsFileName;

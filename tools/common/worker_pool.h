@@ -29,6 +29,3 @@ private:
 // returned 0, else what went wrong.
 std::string RunWorkers(int jobs, const std::function<int(int worker)>& work,
                        const std::function<void()>& waiting);
-
-// The machine's processor count (at least 1).
-int ProcessorCount();

@@ -5,6 +5,7 @@
 
 #include <system_error>
 
+#include "plugin/plugin_files.h"
 #include "tool_platform.h"
 
 namespace tool {
@@ -21,7 +22,7 @@ bool StdoutIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
 
 void UseBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
 
-std::string MakeFreshFolder(std::string& why) {
+std::string MakeFreshFolder(const std::string& prefix, std::string& why) {
     char temp[MAX_PATH + 1];
     const DWORD length = GetTempPathA(sizeof temp, temp);
     if (length == 0 || length > MAX_PATH) {
@@ -29,7 +30,7 @@ std::string MakeFreshFolder(std::string& why) {
         return {};
     }
     // CreateDirectory fails for a name that exists: the first new one is ours.
-    const std::string base = std::string(temp, length) + "zova-score-" +
+    const std::string base = std::string(temp, length) + prefix +
                              std::to_string(GetCurrentProcessId()) + "-";
     for (unsigned attempt = 0; attempt < 1000; ++attempt) {
         const std::string folder = base + std::to_string(GetTickCount() + attempt);
@@ -44,10 +45,16 @@ std::string MakeFreshFolder(std::string& why) {
     return {};
 }
 
-// A reset that reads "Start" as non-zero writes "0" and starts nothing: the
-// same settings name and section the plug-in uses, through the same API.
+int ProcessorCount() {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return info.dwNumberOfProcessors > 0 ? int(info.dwNumberOfProcessors) : 1;
+}
+
+// A reset that reads the start key as non-zero writes "0" and starts nothing:
+// the plug-in's own settings file, section and key, through the same API.
 void KeepCompanionClosed() {
-    WritePrivateProfileStringA("Settings", "Start", "1", "Plugins\\ZOVA-RTTY.ini");
+    WritePrivateProfileStringA(kPluginSettingsSection, kCompanionStartKey, "1", kPluginSettingsFile);
 }
 
 }  // namespace tool

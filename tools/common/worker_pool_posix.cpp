@@ -61,8 +61,3 @@ std::string RunWorkers(int jobs, const std::function<int(int worker)>& work,
     }
     return failure;
 }
-
-int ProcessorCount() {
-    const long count = sysconf(_SC_NPROCESSORS_ONLN);
-    return count > 0 ? int(count) : 1;
-}

@@ -1,5 +1,6 @@
 #pragma once
-// The few things the command needs from the operating system.
+// What the command-line tools need from the operating system besides files:
+// their own path, terminals, a fresh folder, the processor count.
 #include <string>
 
 namespace tool {
@@ -16,8 +17,12 @@ bool StdoutIsTerminal();
 void UseBinaryStandardOutput();
 
 // Creates a new folder of this process's own under the system's temporary
-// folder and returns its path; "" with `why` set when it cannot.
-std::string MakeFreshFolder(std::string& why);
+// folder, its name starting with `prefix` ("zova-score-"), and returns its
+// path; "" with `why` set when it cannot.
+std::string MakeFreshFolder(const std::string& prefix, std::string& why);
+
+// The machine's processor count (at least 1).
+int ProcessorCount();
 
 // Keeps the plug-in from opening its companion windows at the next reset: a
 // command-line scorer shows no windows. Only the Windows build has them.

@@ -22,16 +22,21 @@ bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
 void UseBinaryStandardOutput() {}  // no line-end translation here
 
-std::string MakeFreshFolder(std::string& why) {
+std::string MakeFreshFolder(const std::string& prefix, std::string& why) {
     std::error_code error;
     std::filesystem::path base = std::filesystem::temp_directory_path(error);
     if (error) base = "/tmp";
-    std::string pattern = (base / "zova-score-XXXXXX").string();
+    std::string pattern = (base / (prefix + "XXXXXX")).string();
     if (!mkdtemp(pattern.data())) {
         why = base.string() + ": " + std::strerror(errno);
         return {};
     }
     return pattern;
+}
+
+int ProcessorCount() {
+    const long count = sysconf(_SC_NPROCESSORS_ONLN);
+    return count > 0 ? int(count) : 1;
 }
 
 void KeepCompanionClosed() {}  // the native plug-in starts no companion thread
