@@ -54,20 +54,9 @@ run_ctest() {
 
 install_missing
 
-# Wine: a prefix of the build tree's own, created once; no Mono/Gecko prompts.
-export WINEPREFIX="$root/build/windows/.wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "== creating the Wine prefix"
-  mkdir -p "$WINEPREFIX"
-  wineboot -i >/dev/null 2>&1
-  # One virtual desktop for every program: Wine draws the frames itself and
-  # no window waits for a window manager (plain Xvfb has none).
-  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1
-  # Until the server that created the prefix has ended, a new session would
-  # share it, without a running RpcSs (no running-object table for the COM tests).
-  wineserver -w
-fi
+# Wine: the windows build tree's own prefix, created once (cmake/wine_prefix.sh).
+. cmake/wine_prefix.sh
+wine_prefix "$root/build/windows/.wine"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

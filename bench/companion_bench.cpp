@@ -6,13 +6,13 @@
 //   build/<dir>/bin/companion_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <random>
 #include <string>
 
 #include "plugin/contest_state.h"
 #include "plugin/stats_api.h"
 #include "support/fake_companion.h"
+#include "support/temp_dir.h"
 #include "ui/button_drawing.h"
 #include "ui/companion_model.h"
 
@@ -27,9 +27,7 @@ void FillLog(int count) {
     static int filled = -1;
     if (filled == count) return;
     filled = count;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "companion_bench";
-    std::filesystem::create_directories(dir / "Plugins");
-    std::filesystem::current_path(dir);
+    static ScopedWorkDir dir("companion_bench");  // removed at exit
     COleDateTime start = COleDateTime::FromParts(2021, 3, 6);
     COleDateTime end = COleDateTime::FromParts(2021, 3, 7);
     const char* e = "";

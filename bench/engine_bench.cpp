@@ -5,7 +5,6 @@
 //   build/<dir>/bin/engine_bench [--benchmark_filter=...]
 #include "plugin_bench_main.h"
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>

@@ -6,7 +6,6 @@
 //   build/<dir>/bin/logs_bench [--benchmark_filter=...]
 #include "plugin_bench_main.h"
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>

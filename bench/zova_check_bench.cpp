@@ -12,7 +12,6 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +21,7 @@
 #include "contest_sim.h"
 #include "cross_check.h"
 #include "log_format.h"
+#include "support/temp_dir.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -60,8 +60,7 @@ Written LogFolder(int logs) {
     fs::create_directories(kWork);
     Written w{base / "logs", 0};
     if (std::system(command.c_str()) == 0) {
-        std::ifstream said(kWork / "sim.txt");
-        std::string text((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+        const std::string text = ReadFileBytes(kWork / "sim.txt");
         size_t count = 0, qsos = 0;
         if (std::sscanf(text.c_str(), "zova-sim: %zu logs, %zu QSOs", &count, &qsos) == 2) w.qsos = qsos;
     }

@@ -7,24 +7,15 @@
 #include <filesystem>
 
 #include "contract/host_dialogs.h"
+#include "contract/log_helpers.h"
 #include "contract/plugin_fixture.h"
-#include "support/host_path.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path GoldenFile(const std::string& name) {
-#ifdef STATS_GOLDEN_DIR
-    const std::string dir = STATS_GOLDEN_DIR;
-#else
-    const std::string dir = (fs::path(__FILE__).parent_path().parent_path() / "golden").string();
-#endif
-    return HostPath(dir) / "cabrillo" / name;
-}
-
 void ExpectGolden(const std::string& produced, const std::string& name) {
-    const fs::path golden = GoldenFile(name);
+    const fs::path golden = GoldenPath("cabrillo/" + name);
     const char* update = std::getenv("STATS_UPDATE_GOLDEN");
     if (update && *update) {
         WriteFileBytes(golden, produced);

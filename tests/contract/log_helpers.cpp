@@ -1,5 +1,7 @@
 #include "contract/log_helpers.h"
 
+#include "support/host_path.h"
+
 std::string JournalLineOf(const HostQso& qso, const char* marker) {
     return "QSO:  " + std::to_string(qso.freqHz / 1000) + "  " + qso.mode + "  " +
            qso.time.Format("%Y-%m-%d %H%M") + "  " + qso.ownCall + "  " + qso.rstSent + "  " +
@@ -8,15 +10,7 @@ std::string JournalLineOf(const HostQso& qso, const char* marker) {
 }
 
 std::string GoldenPath(const std::string& name) {
-    std::string path = std::string(STATS_GOLDEN_DIR) + "/" + name;
-#if defined(_WIN32)
-    if (!path.empty() && path[0] == '/') {
-        path = "Z:" + path;
-        for (char& c : path)
-            if (c == '/') c = '\\';
-    }
-#endif
-    return path;
+    return HostPath(std::string(STATS_GOLDEN_DIR) + "/" + name).string();
 }
 
 std::string Between(const std::string& text, const std::string& from, const std::string& to) {

@@ -15,8 +15,9 @@ inline constexpr char kDupe[] = "   DUPE !!!";
 // The journal line of a QSO with a marker, CR LF included.
 std::string JournalLineOf(const HostQso& qso, const char* marker);
 
-// A golden file of tests/golden, as a path the test program can open (under
-// Wine the source tree is reached through drive Z:).
+// A golden file of tests/golden ("cabrillo/NAME" for a Cabrillo log), as a
+// path the test program can open (under Wine the source tree is reached
+// through drive Z:).
 std::string GoldenPath(const std::string& name);
 
 // The text between two markers of `text` ("" when either is missing).

@@ -1,16 +1,11 @@
-// The contract tests find the plug-in beside their own program (STATS_PLUGIN overrides).
+// The contract tests load the plug-in built beside their own program (STATS_PLUGIN overrides).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "contract/plugin_fixture.h"
+#include "support/plugin_under_test.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    const char* override = std::getenv("STATS_PLUGIN");
-    gPluginPath = std::filesystem::absolute(override && *override ? std::string(override)
-                                                                    : DefaultPluginPath(argv[0]))
-                      .string();
+    gPluginPath = PluginUnderTest(argv[0]);
     return RUN_ALL_TESTS();
 }

@@ -8,8 +8,9 @@
 
 #include "host_calls.h"
 #include "support/temp_dir.h"
+#include "support/test_contest.h"
 
-// Set by main from the test program's own path (or STATS_PLUGIN).
+// Set by main: the plug-in under test.
 extern std::string gPluginPath;
 
 class PluginTest : public ::testing::Test {
@@ -27,7 +28,3 @@ protected:
     std::unique_ptr<ScopedWorkDir> dir;
     std::unique_ptr<PluginLibrary> plugin;
 };
-
-// A QSO on 20m RTTY at 2021-03-06 12:00 + minutes.
-HostQso MakeQso(const std::string& call, const std::string& band = "20m",
-                const std::string& exchReceived = "0001", int minutes = 0);

@@ -1,6 +1,7 @@
-// zova-score's ADIF reader on any bytes: it either reads QSOs or throws its
-// LogError; nothing else may escape. What it reads has existing dates and
-// times, records in order and lines inside the text.
+// The ADIF reader the command-line tools share (tools/logs) on any bytes: it
+// either reads QSOs or throws its LogError; nothing else may escape. What it
+// reads has existing dates and times, records in order and lines inside the
+// text.
 #include <cstdint>
 #include <string_view>
 

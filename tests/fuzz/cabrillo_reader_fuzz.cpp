@@ -1,7 +1,7 @@
-// zova-score's Cabrillo reader on any bytes: it either reads QSOs or throws its
-// LogError; nothing else may escape. What it reads has existing dates and
-// times, records in order, lines inside the text, and the frequency of its
-// line (in Hz, whole).
+// The Cabrillo reader the command-line tools share (tools/logs) on any bytes:
+// it either reads QSOs or throws its LogError; nothing else may escape. What
+// it reads has existing dates and times, records in order, lines inside the
+// text, and the frequency of its line (in Hz, whole).
 #include <algorithm>
 #include <cstdint>
 #include <string_view>

@@ -10,6 +10,7 @@
 #include "fuzz_input.h"
 #include "plugin/contest_state.h"
 #include "scratch_dir.h"
+#include "support/temp_dir.h"
 #include "ui/call_history.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 
     EmptyScratchDir();
     std::filesystem::create_directory("Plugins");
-    FUZZ_CHECK(WriteBytes("Plugins/ZOVA_RTTY_CH.hlp", bytes), "cannot write the file");
+    FUZZ_CHECK(WriteFileBytes("Plugins/ZOVA_RTTY_CH.hlp", bytes), "cannot write the file");
 
     ContestState& state = State();
     LoadCallHistory(state);

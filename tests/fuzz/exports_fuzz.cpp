@@ -20,6 +20,7 @@
 #include "plugin/contest_state.h"
 #include "plugin/stats_api.h"
 #include "scratch_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -197,9 +198,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     EmptyScratchDir();
     std::filesystem::create_directory("Plugins");
     const std::uint8_t files = in.Byte();
-    if (files & 1) WriteBytes("Plugins/ZOVA-RTTY.ini", in.Text());
-    if (files & 2) WriteBytes("Dorv2.ini", in.Text());
-    if (files & 4) WriteBytes("Plugins/ZOVA_RTTY_CH.hlp", in.Text());
+    if (files & 1) WriteFileBytes("Plugins/ZOVA-RTTY.ini", in.Text());
+    if (files & 2) WriteFileBytes("Dorv2.ini", in.Text());
+    if (files & 4) WriteFileBytes("Plugins/ZOVA_RTTY_CH.hlp", in.Text());
 
     ContestState& state = State();
     LogModel model;

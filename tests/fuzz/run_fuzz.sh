@@ -1,6 +1,7 @@
 #!/bin/bash
 # Runs each fuzz target for a fixed time from its committed corpus.
-# Usage: run_fuzz.sh BIN_DIR SECONDS [TARGET...]   (default: every target)
+# Usage: run_fuzz.sh BIN_DIR SECONDS [TARGET...]   (default: every target,
+# that is every NAME_fuzz.cpp beside this script)
 # New inputs go to a scratch corpus, never into the repository; a finding is
 # saved under BIN_DIR/findings/ and makes the script fail.
 set -uo pipefail
@@ -8,7 +9,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 bin=$(cd "$1" && pwd) seconds=$2
 shift 2
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(exports adif_reader cabrillo_reader settings_file call_history ole_date)
+if [ ${#targets[@]} -eq 0 ]; then
+  for source in "$here"/*_fuzz.cpp; do
+    name=${source##*/}
+    targets+=("${name%_fuzz.cpp}")
+  done
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/fuzz-run.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -2,7 +2,6 @@
 // The folder a fuzz target writes its files in: a fresh one under TMPDIR
 // (use a tmpfs for speed), the process's current directory from the first
 // input on, and removed when the process exits normally.
-#include <string>
 
 // Creates the folder and makes it the current directory (once per process).
 void EnterScratchDir(const char* target);
@@ -10,9 +9,3 @@ void EnterScratchDir(const char* target);
 // Empties the current directory, so state from an earlier input cannot
 // leak into this one and a finding replays alone.
 void EmptyScratchDir();
-
-// Writes a whole file of bytes; false when it could not be written.
-bool WriteBytes(const std::string& name, const std::string& bytes);
-
-// The whole file; false when it could not be read.
-bool ReadBytes(const std::string& name, std::string& bytes);

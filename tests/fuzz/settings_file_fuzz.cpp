@@ -12,6 +12,7 @@
 #include "fuzz_input.h"
 #include "platform/settings_file.h"
 #include "scratch_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 
     EmptyScratchDir();
     std::filesystem::create_directory("Plugins");
-    FUZZ_CHECK(WriteBytes("Plugins/ZOVA-RTTY.ini", bytes), "cannot write the file");
+    FUZZ_CHECK(WriteFileBytes("Plugins/ZOVA-RTTY.ini", bytes), "cannot write the file");
 
     const std::string writtenKey = ownKeyText ? freeKey : key;
     const auto candidates = CandidateKeys(bytes);

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "cty_prefix.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -58,10 +57,7 @@ TEST(CtyPrefix, MalformedEntityLineIsNamed) {
 TEST(CtyPrefix, DebiansCountryFile) {
     const std::filesystem::path file = "/usr/share/hamradio-files/cty.dat";
     if (!std::filesystem::exists(file)) GTEST_SKIP() << "hamradio-files is not installed";
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const CtyDatabase cty = ParseCtyDat(text.str());
+    const CtyDatabase cty = ParseCtyDat(ReadFileBytes(file));
     EXPECT_GT(cty.entities, 340u);
     EXPECT_EQ(DxccPrefix(cty, "DL5ZOV"), "DL");
     EXPECT_EQ(DxccPrefix(cty, "RA9ABC"), "UA9");

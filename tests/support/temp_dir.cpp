@@ -7,11 +7,11 @@
 
 namespace fs = std::filesystem;
 
-ScopedWorkDir::ScopedWorkDir() : previous_(fs::current_path()) {
+ScopedWorkDir::ScopedWorkDir(const std::string& name) : previous_(fs::current_path()) {
     static std::atomic<int> counter{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     path_ = fs::temp_directory_path() /
-            ("stats-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+            (name + "-" + std::to_string(stamp) + "-" + std::to_string(counter++));
     fs::create_directories(path_ / "Plugins");
     fs::current_path(path_);
 }
@@ -29,9 +29,10 @@ std::string ReadFileBytes(const fs::path& file) {
     return bytes.str();
 }
 
-void WriteFileBytes(const fs::path& file, const std::string& bytes) {
+bool WriteFileBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out.flush());
 }
 
 bool FileExists(const fs::path& file) {

@@ -11,13 +11,14 @@
 // test's timeout, a crash by the exit code.
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "host_calls.h"
+#include "support/plugin_under_test.h"
 #include "support/temp_dir.h"
+#include "support/test_contest.h"
 
 namespace {
 
@@ -35,17 +36,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: unload_probe unload|unload-at-once|exit\n");
         return 2;
     }
-    const std::string pluginPath = std::filesystem::absolute(DefaultPluginPath(argv[0])).string();
+    const std::string pluginPath = PluginUnderTest(argv[0]);
     ScopedWorkDir dir;
     auto plugin = std::make_unique<PluginLibrary>(pluginPath);
-
-    HostReset reset;
-    reset.folder = dir.path().string() + "/";
-    reset.ownCall = "DL1ABC";
-    reset.start = COleDateTime::FromParts(2021, 3, 6);
-    reset.end = COleDateTime::FromParts(2021, 3, 7, 23, 59);
-    reset.ownPrefix = "DL";
-    if (CallReset(*plugin, reset) != 1) {
+    if (CallReset(*plugin, ContestReset(dir.path().string() + "/")) != 1) {
         std::fprintf(stderr, "ResetStats0 did not return 1\n");
         return 1;
     }

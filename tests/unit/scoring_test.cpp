@@ -8,25 +8,12 @@
 
 #include "log/scoring.h"
 #include "plugin/engine.h"
+#include "support/engine_qso.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 constexpr double kSecond = 1.0 / 86400.0;
-
-QsoArgs Qso(const char* call, const char* band, const char* exchReceived, int minutes = 0) {
-    QsoArgs qso;
-    qso.ownCall = "DL1ABC";
-    qso.call = call;
-    qso.band = band;
-    qso.mode = "RTTY";
-    qso.rstSent = "599";
-    qso.rstReceived = "599";
-    qso.exchSent = "0042";
-    qso.exchReceived = exchReceived;
-    qso.qsoTime = COleDateTime(COleDateTime::FromParts(2021, 3, 6, 12).m_dt + minutes / 1440.0);
-    return qso;
-}
 
 // A fresh log in the process-wide state, as a reset leaves it.
 ContestState& FreshState() {
@@ -70,12 +57,12 @@ TEST(Scoring, MultiplierListsFollowTheLogPerBandSlot) {
     ContestState& state = FreshState();
     state.multLists[0] = {"stale 160m"};  // no 160m band worked: left alone
     state.multLists[1] = {"stale 80m"};
-    AddQso(state, Qso("K1ABC", "20m", "0007"));
-    AddQso(state, Qso("W1AW", "20m", "0003"));
-    AddQso(state, Qso("K1ABC", "20m", "0009", 1));  // a duplicate with a new exchange
-    AddQso(state, Qso("G4ABC", "20m", "0007"));
-    AddQso(state, Qso("UA3AAA", "80m", "0100"));
-    AddQso(state, Qso("JA1ABC", "20M", "0005"));  // a band text without a slot
+    AddQso(state, ArgsOf(MakeQso("K1ABC", "20m", "0007")));
+    AddQso(state, ArgsOf(MakeQso("W1AW", "20m", "0003")));
+    AddQso(state, ArgsOf(MakeQso("K1ABC", "20m", "0009", 1)));  // a duplicate with a new exchange
+    AddQso(state, ArgsOf(MakeQso("G4ABC", "20m", "0007")));
+    AddQso(state, ArgsOf(MakeQso("UA3AAA", "80m", "0100")));
+    AddQso(state, ArgsOf(MakeQso("JA1ABC", "20M", "0005")));  // a band text without a slot
     ComputeResult(state);
 
     EXPECT_EQ(state.workedBands, (std::vector<std::string>{"80m", "20m", "20M"}));
@@ -88,8 +75,8 @@ TEST(Scoring, MultiplierListsFollowTheLogPerBandSlot) {
     // A reset keeps them; a log emptied by deletions clears all six.
     ClearLog(state);
     EXPECT_EQ(state.multLists[1], std::vector<std::string>{"0100"});
-    AddQso(state, Qso("K1ABC", "40m", "0001"));
-    RemoveQso(state, Qso("K1ABC", "40m", "0001"));
+    AddQso(state, ArgsOf(MakeQso("K1ABC", "40m", "0001")));
+    RemoveQso(state, ArgsOf(MakeQso("K1ABC", "40m", "0001")));
     for (const auto& list : state.multLists) EXPECT_TRUE(list.empty());
 }
 
@@ -97,7 +84,7 @@ TEST(Scoring, CabrilloExportScoresWithoutRates) {
     ScopedWorkDir dir;
     ContestState& state = FreshState();
     state.htmlResult = 1;
-    AddQso(state, Qso("K1ABC", "20m", "0001"));
+    AddQso(state, ArgsOf(MakeQso("K1ABC", "20m", "0001")));
     state.cabrilloExport = 1;
     ComputeResult(state);
     EXPECT_NE(state.resultText.find("<center>    0 /0</center></td></tr><tr><th>Hourly (10min/1 hour) pts rate:</th><td colspan=6><center>    0 /0</center>"),

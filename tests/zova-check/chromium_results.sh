@@ -27,15 +27,9 @@ tail -n +2 results/results.csv | while IFS=, read -r call claimed checked rest; 
         { echo "row $place ($call $claimed $checked) is not on the page"; exit 1; }
 done || fail=1
 
-browse shot --window-size=1300,730 --hide-scrollbars --screenshot="$work/results.png" \
-    "file://$work/results/results.html" >/dev/null
-[ -s results.png ] || { echo "no screenshot"; cat chromium.log; exit 1; }
-if command -v convert >/dev/null 2>&1; then
-    # The header cells are painted #fffac6.
-    cells=$(convert results.png -format %c histogram:info:- | grep -i 'fffac6' |
-            sed 's/^ *\([0-9]*\):.*/\1/' | head -1)
-    [ "${cells:-0}" -gt 10000 ] || { echo "the screenshot shows no table header (${cells:-0} pixels)"; fail=1; }
-fi
+screenshot results.png 1300,730 "file://$work/results/results.html"
+# The header cells are painted #fffac6.
+check_colour results.png fffac6 10000 "table header"
 [ -z "$keep" ] || cp results.png "$keep"
 [ $fail -eq 0 ] && echo "results table rendered: $rows rows"
 exit $fail

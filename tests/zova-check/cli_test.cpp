@@ -310,7 +310,7 @@ std::map<std::string, Figures> CheckSimulated(const SimSettings& settings, const
     return figures;
 }
 
-void ExpectAtLeast(const std::map<std::string, Figures>& figures, std::initializer_list<const char*> codes,
+void ExpectAtLeast(const std::map<std::string, Figures>& figures, const std::vector<const char*>& codes,
                    double least) {
     for (const char* code : codes) {
         ASSERT_TRUE(figures.count(code)) << code;
@@ -321,35 +321,39 @@ void ExpectAtLeast(const std::map<std::string, Figures>& figures, std::initializ
     }
 }
 
-TEST_F(ZovaCheck, SimulatedContestOf500LogsPrecisionAndRecall) {
+// One simulated contest checked against its truth: the simulator's settings
+// and, per group of codes, the least precision and recall each code reaches.
+struct PrecisionCase {
+    const char* name;    // the test's
+    const char* folder;  // the run's folder and the prefix of its recorded figures
     SimSettings settings;
-    settings.seed = 2026;
-    settings.logs = 500;
-    settings.qsosPerLog = 300;
-    settings.bustedCall = 0.015;
-    settings.bustedExchange = 0.01;
-    settings.nil = 0.005;
-    settings.skewedClocks = 0.3;
-    settings.clockOffsetMaxSeconds = 120;
-    const auto figures = CheckSimulated(settings, "goal");
-    ExpectAtLeast(figures, {"NIL", "BUSTED_CALL", "BUSTED_EXCHANGE"}, 0.99);
-    ExpectAtLeast(figures, {"UNIQUE", "DUPE", "OUTSIDE"}, 0.95);
+    std::vector<std::pair<std::vector<const char*>, double>> least;
+};
+
+void PrintTo(const PrecisionCase& c, std::ostream* out) { *out << c.name; }
+
+const PrecisionCase kPrecisionCases[] = {
+    {"SimulatedContestOf500Logs", "goal",
+     {.seed = 2026, .logs = 500, .qsosPerLog = 300, .bustedCall = 0.015, .bustedExchange = 0.01, .nil = 0.005,
+      .skewedClocks = 0.3, .clockOffsetMaxSeconds = 120},
+     {{{"NIL", "BUSTED_CALL", "BUSTED_EXCHANGE"}, 0.99}, {{"UNIQUE", "DUPE", "OUTSIDE"}, 0.95}}},
+    // Three times the errors, and every clock off by up to 5 minutes.
+    {"HarsherContest", "harsh",
+     {.seed = 9, .logs = 200, .qsosPerLog = 400, .bustedCall = 0.05, .bustedExchange = 0.03, .nil = 0.02,
+      .dupe = 0.02, .skewedClocks = 1.0, .clockOffsetMaxSeconds = 300},
+     {{{"NIL", "BUSTED_CALL", "BUSTED_EXCHANGE", "DUPE"}, 0.99}}},
+};
+
+class PrecisionAndRecall : public ZovaCheck, public ::testing::WithParamInterface<PrecisionCase> {};
+
+TEST_P(PrecisionAndRecall, OfEachCode) {
+    const PrecisionCase& c = GetParam();
+    const auto figures = CheckSimulated(c.settings, c.folder);
+    for (const auto& [codes, least] : c.least) ExpectAtLeast(figures, codes, least);
 }
 
-TEST_F(ZovaCheck, HarsherContestPrecisionAndRecall) {
-    // Three times the errors, and every clock off by up to 5 minutes.
-    SimSettings settings;
-    settings.seed = 9;
-    settings.logs = 200;
-    settings.qsosPerLog = 400;
-    settings.bustedCall = 0.05;
-    settings.bustedExchange = 0.03;
-    settings.nil = 0.02;
-    settings.dupe = 0.02;
-    settings.skewedClocks = 1.0;
-    settings.clockOffsetMaxSeconds = 300;
-    ExpectAtLeast(CheckSimulated(settings, "harsh"), {"NIL", "BUSTED_CALL", "BUSTED_EXCHANGE", "DUPE"}, 0.99);
-}
+INSTANTIATE_TEST_SUITE_P(ZovaCheck, PrecisionAndRecall, ::testing::ValuesIn(kPrecisionCases),
+                         [](const ::testing::TestParamInfo<PrecisionCase>& info) { return info.param.name; });
 
 TEST_F(ZovaCheck, WithoutTheClockCorrectionSkewedClocksWouldBeNils) {
     // Every clock off by up to 2 minutes either way: two logs can be 4 apart,

@@ -22,15 +22,9 @@ check 'Hourly (10min/1 hour) QSO rate:'
 # Every band row of the plain summary is a row of the page.
 for band in $(sed -n 's/^\([0-9]*m\)\t.*/\1/p' plain.txt); do check "<center>$band</center>"; done
 
-browse shot --window-size=900,420 --hide-scrollbars --screenshot="$work/summary.png" \
-    "file://$work/summary.html" >/dev/null
-[ -s summary.png ] || { echo "no screenshot"; cat chromium.log; exit 1; }
-if command -v convert >/dev/null 2>&1; then
-    # The cells are painted #fffac6: a table of ten rows covers many thousand pixels.
-    cells=$(convert summary.png -format %c histogram:info:- | grep -i 'fffac6' |
-            sed 's/^ *\([0-9]*\):.*/\1/' | head -1)
-    [ "${cells:-0}" -gt 20000 ] || { echo "the screenshot shows no table (${cells:-0} cell pixels)"; fail=1; }
-fi
+screenshot summary.png 900,420 "file://$work/summary.html"
+# The cells are painted #fffac6: a table of ten rows covers many thousand pixels.
+check_colour summary.png fffac6 20000 table
 [ -z "$keep" ] || cp summary.png "$keep"
 [ $fail -eq 0 ] && echo "table rendered: $score"
 exit $fail

@@ -9,8 +9,8 @@ out=${2:-$root/docs/cabrillo-form.png}
 program=$build/bin/show_cabrillo_form.exe
 [ -f "$program" ] || { echo "no $program: build the windows target first" >&2; exit 1; }
 
-export WINEPREFIX=${WINEPREFIX:-$build/.wine} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-[ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+. "$root/cmake/wine_prefix.sh"
+wine_prefix "${WINEPREFIX:-$build/.wine}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

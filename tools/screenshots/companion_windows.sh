@@ -10,8 +10,8 @@ docs=${2:-$root/docs}
 program=$build/bin/show_companion_windows.exe
 [ -f "$program" ] || { echo "no $program: build the windows target first" >&2; exit 1; }
 
-export WINEPREFIX=${WINEPREFIX:-$build/.wine} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-[ -f "$WINEPREFIX/system.reg" ] || { wineboot -i >/dev/null 2>&1; wineserver -w; }
+. "$root/cmake/wine_prefix.sh"
+wine_prefix "${WINEPREFIX:-$build/.wine}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -23,7 +23,7 @@ struct ScoreReport {
     std::optional<long long> claimedScore;  // a Cabrillo log's CLAIMED-SCORE:
 };
 
-// The report as one JSON object (keys described in the README).
+// The report as one JSON object (keys described in docs/zova-score.md).
 std::string ScoreJson(const ScoreReport& report);
 
 // Counts the journal's reasons into the report.
