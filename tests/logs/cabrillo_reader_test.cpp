@@ -50,13 +50,54 @@ TEST(CabrilloReader, OwnCallFromFirstQsoWithoutHeader) {
     EXPECT_TRUE(ReadCabrillo("START-OF-LOG: 3.0\nCALLSIGN: X\nEND-OF-LOG:\n").qsos.empty());
 }
 
+// Real logs hold QSOs whose received columns are blank (9a2cd.log of CQ WPX
+// RTTY 2012, line 77: "QSO: 28000 RY 2012-02-11 1314 9A2CD 599 061 PZ5RA 599").
+// They are QSOs without an exchange, which the plug-in rejects, not bad lines.
+TEST(CabrilloReader, ALineEndingAfterTheCallIsAQsoWithoutWhatWasReceived) {
+    const ParsedLog log = ReadCabrillo(
+        "START-OF-LOG: 3.0\nCALLSIGN: 9A2CD\n"
+        "QSO: 28000 RY 2012-02-11 1314 9A2CD 599 061 PZ5RA 599\n"
+        "QSO:  3500 RY 2026-03-23 1709 SD6F          599 57         SF6J          599           \n"
+        "QSO: 7040 RY 2026-03-07 1200 DL5ZOV 599 0042 DL1AB\n"
+        "QSO: 7040 RY 2026-03-07 1201 DL5ZOV 599 0042 DL1AC 599 0007\n");
+    ASSERT_EQ(log.qsos.size(), 4u);
+    EXPECT_TRUE(log.skipped.empty());
+    EXPECT_EQ(log.qsos[0].call, "PZ5RA");
+    EXPECT_EQ(log.qsos[0].rstReceived, "599");
+    EXPECT_EQ(log.qsos[0].exchReceived, "");
+    EXPECT_EQ(log.qsos[0].exchSent, "061");
+    EXPECT_EQ(log.qsos[1].call, "SF6J");
+    EXPECT_EQ(log.qsos[1].exchReceived, "");
+    EXPECT_EQ(log.qsos[2].call, "DL1AB");
+    EXPECT_EQ(log.qsos[2].rstReceived, "");
+    EXPECT_EQ(log.qsos[2].exchReceived, "");
+    EXPECT_EQ(log.qsos[3].exchReceived, "0007");
+    EXPECT_EQ(DescribeEmptyFields(log.qsos), "3 QSOs lack fields passed as empty text (RST received 1, exchange received 3)");
+}
+
+TEST(CabrilloReader, KeepsTheCategoryHeadersInFileOrder) {
+    const ParsedLog log = ReadCabrillo(
+        "START-OF-LOG: 3.0\nCALLSIGN: DF4PD\ncategory: CHK-ALL-MIXED-LOW\n"
+        "CATEGORY-OPERATOR:   SINGLE-OP  \nCATEGORY-POWER:LOW\nCATEGORY-ASSISTED:\n"
+        "CATEGORIES: not a category\nCATEGORY no colon\n"
+        "QSO: 7040 RY 2026-03-07 1200 DF4PD 599 0042 DL1AB 599 0001\n");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"CATEGORY", "CHK-ALL-MIXED-LOW"},
+        {"CATEGORY-OPERATOR", "SINGLE-OP"},
+        {"CATEGORY-POWER", "LOW"},
+        {"CATEGORY-ASSISTED", ""},
+    };
+    EXPECT_EQ(log.categories, expected);
+    EXPECT_EQ(log.qsos.size(), 1u);
+}
+
 TEST(CabrilloReader, BadQsoLinesNameTheirLine) {
     const std::string head = "START-OF-LOG: 3.0\nCALLSIGN: DL5ZOV\n";
     const struct {
         std::string qso;
         std::string message;
     } cases[] = {
-        {"QSO: 7040 RY 2026-03-07 1200 DL5ZOV 599 0042 DL1AB 599", "found 9 fields"},
+        {"QSO: 7040 RY 2026-03-07 1200 DL5ZOV 599 0042", "found 7 fields"},
         {"QSO: 7040 RY 2026-03-07 1200 DL5ZOV 599 0042 DL1AB 599 0001 1 x", "found 12 fields"},
         {"QSO:", "found 0 fields"},
         {"QSO: 7.04 RY 2026-03-07 1200 DL5ZOV 599 0042 DL1AB 599 0001", "frequency '7.04' is not in kHz"},

@@ -62,7 +62,10 @@ LogQso ReadQsoLine(std::string_view line, size_t lineNumber) {
         return LogError(where + ": QSO line does not parse: " + why);
     };
     const std::vector<std::string_view> t = Tokens(line.substr(4));
-    if (t.size() != 10 && t.size() != 11)
+    // A line that stops after the call lacks what was received: logs write such
+    // QSOs with the received columns left blank. It is still a QSO, whose empty
+    // fields the host would pass as empty text (the plug-in then rejects it).
+    if (t.size() < 8 || t.size() > 11)
         throw fail("expected frequency, mode, date, time, own call, RST sent, exchange sent, "
                    "call, RST received, exchange received (and an optional transmitter), found " +
                    std::to_string(t.size()) + " fields");
@@ -105,8 +108,8 @@ LogQso ReadQsoLine(std::string_view line, size_t lineNumber) {
     qso.rstSent = std::string(t[5]);
     qso.exchSent = std::string(t[6]);
     qso.call = Upper(t[7]);
-    qso.rstReceived = std::string(t[8]);
-    qso.exchReceived = std::string(t[9]);
+    if (t.size() > 8) qso.rstReceived = std::string(t[8]);
+    if (t.size() > 9) qso.exchReceived = std::string(t[9]);
     return qso;
 }
 
@@ -144,6 +147,13 @@ ParsedLog ReadCabrillo(std::string_view text, BadRecords bad) {
         if (StartsWithNoCase(line, "END-OF-LOG:")) break;
         if (StartsWithNoCase(line, "CALLSIGN:")) {
             log.ownCall = Upper(Trim(line.substr(9)));
+            continue;
+        }
+        if (StartsWithNoCase(line, "CATEGORY")) {
+            const size_t colon = line.find(':');
+            const std::string tag = Upper(Trim(line.substr(0, colon == std::string_view::npos ? 0 : colon)));
+            if (tag == "CATEGORY" || tag.rfind("CATEGORY-", 0) == 0)
+                log.categories.emplace_back(tag, std::string(Trim(line.substr(colon + 1))));
             continue;
         }
         if (StartsWithNoCase(line, "CLAIMED-SCORE:")) {

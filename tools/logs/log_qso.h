@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calendar.h"  // IsValidDateTime: the dates and times a record may hold
@@ -33,6 +34,9 @@ struct ParsedLog {
     std::string ownCall;  // from the log's header or its first record naming one
     std::vector<LogQso> qsos;
     std::optional<long long> claimedScore;  // a Cabrillo log's CLAIMED-SCORE: header
+    // A Cabrillo log's CATEGORY: and CATEGORY-*: headers in file order, the tag
+    // upper-cased without its colon ("CATEGORY-POWER"), the value trimmed ("LOW").
+    std::vector<std::pair<std::string, std::string>> categories;
     std::vector<std::string> skipped;       // why each malformed record was skipped (BadRecords::skip)
 };
 
