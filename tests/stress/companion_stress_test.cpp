@@ -44,8 +44,6 @@ void Qso(bool add, const char* call, const char* band, int minute, const std::st
 TEST(CompanionStress, RefreshAndPaintWhileTheHostChangesTheContest) {
     ScopedWorkDir dir;
     Reset();
-    int notAWindow = 0;
-    State().setupWindow = &notAWindow;  // so the call check tries to post refreshes
     std::atomic<bool> stop{false};
 
     std::thread host([&] {
@@ -93,7 +91,6 @@ TEST(CompanionStress, RefreshAndPaintWhileTheHostChangesTheContest) {
         ++refreshes;
     }
     host.join();
-    State().setupWindow = nullptr;
-    State().refreshReady = 1;
+    State().companion.refreshReady = 1;
     EXPECT_GT(refreshes, 0);
 }

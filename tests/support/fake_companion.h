@@ -56,6 +56,7 @@ public:
     std::vector<std::string> events;  // "open mult", "close prev", "repaint mult", "post", ...
     SetupFlags shownFlags;
     std::vector<WindowText> reports;
+    bool closing = false;
 
     bool IsOpen(CompanionWindow window) const override { return open.count(window) != 0; }
     void Open(CompanionWindow window, const WindowText& text) override {
@@ -72,6 +73,7 @@ public:
     void PostRefresh() override { events.push_back("post"); }
     void ShowFlags(const SetupFlags& flags) override { shownFlags = flags; }
     void ShowReport(const WindowText& report) override { reports.push_back(report); }
+    bool Closing() const override { return closing; }
 
     static std::string Name(CompanionWindow window) {
         return window == CompanionWindow::multiplier ? "mult" : "prev";

@@ -64,7 +64,7 @@ protected:
     }
 
     RefreshEnd Refresh() {
-        State().refreshReady = 0;  // as the call check leaves it when it posts
+        State().companion.refreshReady = 0;  // as the call check leaves it when it posts
         return RefreshWindows(session, memory, host, contest, sink, settings);
     }
 
@@ -90,7 +90,7 @@ TEST_F(CompanionModel, SetupStartsFromItsKeys) {
     const SetupStart fresh = StartSetup(session, memory, settings, {"2021", false});
     EXPECT_EQ(fresh.position, (ScreenPoint{10, 400}));
     EXPECT_EQ(session.flags, SetupFlags{});
-    EXPECT_EQ(fresh.caption, (WindowText{"Setup ZOVA-RTTY 2021", false}));
+    EXPECT_EQ(fresh.caption, (WindowText{"Setup ZOVA-RTTY 2021", false, {}}));
     EXPECT_EQ(memory.windowBands, (std::vector<std::string>{"160m", "80m", "40m", "20m", "15m", "10m"}));
 
     settings.Write("setup_x", "0");
@@ -153,7 +153,7 @@ TEST_F(CompanionModel, RefreshOpensTheWantedWindowsEvenWithoutHost) {
     EXPECT_EQ(settings.Read("setup_view_pref"), "1");
     EXPECT_EQ(settings.Read("setup_view_prev_qso"), "1");
     EXPECT_EQ(host.calls, 0);
-    EXPECT_EQ(State().refreshReady.load(), 1);
+    EXPECT_EQ(State().companion.refreshReady.load(), 1);
     // Already open: not opened again.
     Refresh();
     EXPECT_EQ(sink.events.size(), 2u);
@@ -177,7 +177,7 @@ TEST_F(CompanionModel, TwoCharacterCallChangesNothing) {
     EXPECT_EQ(memory.currentBandIndex, 3);
     EXPECT_EQ(memory.currentCall, "UA");
     EXPECT_EQ(host.fieldWrites.size(), 1u);  // only the first refresh's pre-fill
-    EXPECT_EQ(State().refreshReady.load(), 1);
+    EXPECT_EQ(State().companion.refreshReady.load(), 1);
 }
 
 TEST_F(CompanionModel, GridShowsTheLastQsoWithTheCallOnEachBand) {
@@ -274,7 +274,7 @@ TEST_F(CompanionModel, MultiplierWindowFollowsTheDialsBand) {
     EXPECT_EQ(memory.currentBandIndex, 3);
     EXPECT_EQ(sink.caption[CompanionWindow::multiplier].text, "ZOVA-RTTY-2021  mult worked 12 on 20m");
     EXPECT_TRUE(sink.events.empty());
-    EXPECT_EQ(State().refreshReady.load(), 1);
+    EXPECT_EQ(State().companion.refreshReady.load(), 1);
 
     host.dialHz = 1840000;
     Refresh();
@@ -304,7 +304,7 @@ TEST_F(CompanionModel, AFailedHostCallEndsTheRefreshAndIsReportedOnce) {
         host.macros.clear();
         memory.lastSpotFrequency = 0;
         EXPECT_EQ(Refresh(), RefreshEnd::hostFailed);
-        EXPECT_EQ(State().refreshReady.load(), 1) << "the next call check may post again";
+        EXPECT_EQ(State().companion.refreshReady.load(), 1) << "the next call check may post again";
     }
     ASSERT_EQ(sink.reports.size(), 1u) << "one report per run of the Setup window";
     EXPECT_EQ(sink.reports[0].text, "Dorv is not answering: the host has gone");
