@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -113,9 +115,12 @@ protected:
     void SetUp() override {
         dir = std::make_unique<ScopedWorkDir>();
         std::filesystem::create_directories("Plugins");
-        dorv = std::make_unique<FakeDorv>();
+        dorv = std::make_unique<FakeDorv>(Home());
         plugin = std::make_unique<PluginLibrary>(PluginPath());
     }
+    // Where the host's object lives: the real host's lives on the thread that
+    // calls the exports (this one), which pumps messages between the calls.
+    virtual DorvHome Home() const { return DorvHome::callingThread; }
     void TearDown() override {
         plugin.reset();  // the unload closes the windows
         dorv.reset();
@@ -535,3 +540,175 @@ TEST_F(CompanionWindows, UnloadDuringARefreshDoesNotWaitForTheHost) {
     EXPECT_FALSE(IsWindow(setup));
     PumpMessagesFor(500);
 }
+
+// ---- the host's threading: its object on the thread that calls the exports
+// (as the real host's), or on a thread of its own ----
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long MsSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+const char* HomeName(DorvHome home) { return home == DorvHome::callingThread ? "callingThread" : "ownThread"; }
+
+bool PluginMapped() { return GetModuleHandleA("Stats.dll") != nullptr; }
+
+// Waits without pumping: the host's thread busy elsewhere.
+bool SleepUntil(const std::function<bool()>& done, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (Clock::now() >= deadline) return false;
+        Sleep(5);
+    }
+    return true;
+}
+
+class HostThreading : public CompanionWindows, public ::testing::WithParamInterface<DorvHome> {
+protected:
+    DorvHome Home() const override { return GetParam(); }
+    void Report(const char* what, long long ms) {
+        std::printf("[ timing ] %s, host object on the %s: %lld ms\n", what, HomeName(GetParam()), ms);
+        RecordProperty(what, std::to_string(ms));
+    }
+    // The windows up, the start's macros and first refresh done.
+    HWND StartAll() {
+        Settings("setup_view_pref=1\r\nsetup_view_prev_qso=1\r\n");
+        dorv->SetDialFrequency(14080000);
+        HWND setup = StartSetup();
+        EXPECT_NE(WaitForWindow("ZOVA-RTTY-2021  mult worked 0 on 20m"), nullptr);
+        EXPECT_NE(WaitForWindow("ZOVA-RTTY-2021 Previous QSO"), nullptr);
+        EXPECT_TRUE(dorv->WaitForMacros(3, kWaitMs));  // RTTY, baud rate, the first spot
+        return setup;
+    }
+    // Every window of the plug-in gone, and the library with them.
+    void ExpectUnloadedCleanly(HWND setup, long long tookMs) {
+        EXPECT_LT(tookMs, 1500) << "within the close's limit, no pin";
+        EXPECT_FALSE(IsWindow(setup));
+        EXPECT_FALSE(PluginMapped()) << "unloaded, not pinned";
+        EXPECT_EQ(FindOwnDialog("ZOVA-RTTY-2021 Previous QSO"), nullptr);
+    }
+};
+
+}  // namespace
+
+TEST_P(HostThreading, EscapeEndsTheWindowsAndTheThread) {
+    HWND setup = StartAll();
+    ASSERT_NE(setup, nullptr);
+    HWND mult = FindOwnDialog("ZOVA-RTTY-2021  mult worked 0 on 20m");
+    const auto start = Clock::now();
+    PostMessageW(GetDlgItem(setup, IDC_SETUP_MULTIPLIER), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(setup) && !IsWindow(mult); }, kWaitMs));
+    Report("Escape to all windows gone", MsSince(start));
+    // The thread has left the library: the unload that follows waits for nothing.
+    PumpMessagesFor(100);
+    const auto unload = Clock::now();
+    plugin.reset();
+    EXPECT_LT(MsSince(unload), 200);
+    EXPECT_FALSE(PluginMapped());
+}
+
+// The reset makes no call into the host's object: the start macros and the
+// first refresh come afterwards, from the companion thread; an unload that
+// follows at once closes the windows in time and unloads.
+TEST_P(HostThreading, UnloadRightAfterAReset) {
+    Settings("setup_view_pref=1\r\nsetup_view_prev_qso=1\r\n");
+    dorv->SetDialFrequency(14080000);
+    const auto reset = Clock::now();
+    ASSERT_EQ(Reset(), 1);
+    Report("reset that starts the windows", MsSince(reset));
+    HWND setup = FindOwnDialog(kSetupCaption);
+    EXPECT_NE(setup, nullptr) << "the Setup window exists when the reset returns";
+    if (GetParam() == DorvHome::callingThread) {
+        EXPECT_TRUE(dorv->Macros().empty()) << "no macro ran inside the reset";
+    }
+
+    const auto unload = Clock::now();
+    plugin.reset();
+    const long long took = MsSince(unload);
+    Report("unload right after the reset", took);
+    ExpectUnloadedCleanly(setup, took);
+}
+
+TEST_P(HostThreading, UnloadOnceTheStartHasRun) {
+    HWND setup = StartAll();
+    ASSERT_NE(setup, nullptr);
+    const auto unload = Clock::now();
+    plugin.reset();
+    const long long took = MsSince(unload);
+    Report("unload with the windows up", took);
+    ExpectUnloadedCleanly(setup, took);
+}
+
+TEST_P(HostThreading, UnloadDuringARefresh) {
+    HWND setup = StartAll();
+    ASSERT_NE(setup, nullptr);
+    dorv->ClearRecord();
+    Type("DL1ABC");  // the refresh starts calling the host ...
+    Sleep(30);       // ... whose thread goes straight into FreeLibrary
+    const auto unload = Clock::now();
+    plugin.reset();
+    const long long took = MsSince(unload);
+    Report("unload during a refresh", took);
+    ExpectUnloadedCleanly(setup, took);
+}
+
+// Escape, then a reset once the Setup window is gone but while its thread
+// still ends (it lets the host's object go, which needs the host's thread):
+// the reset starts new windows.
+TEST_P(HostThreading, ResetWhileTheThreadEnds) {
+    HWND setup = StartAll();
+    ASSERT_NE(setup, nullptr);
+    PostMessageW(GetDlgItem(setup, IDC_SETUP_MULTIPLIER), WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(SleepUntil([&] { return !IsWindow(setup); }, kWaitMs));
+    Settings("Start=0\r\nsetup_view_prev_qso=1\r\n");
+    dorv->ClearRecord();
+    const auto reset = Clock::now();
+    ASSERT_EQ(Reset(), 1);
+    const long long took = MsSince(reset);
+    Report("reset while the old thread ends", took);
+    EXPECT_LT(took, 1500);
+    HWND again = WaitForWindow(kSetupCaption);
+    ASSERT_NE(again, nullptr) << "a new Setup window";
+    EXPECT_NE(WaitForWindow("ZOVA-RTTY-2021 Previous QSO"), nullptr);
+    EXPECT_TRUE(dorv->WaitForMacros(2, kWaitMs));
+    EXPECT_EQ(Setting("Start"), "1");
+}
+
+// The last resort: the host stalls inside a call for longer than the close
+// may wait. The library pins itself and keeps its state; the companion
+// thread, once answered, finds everything whole, ends its windows and leaves;
+// the process goes on.
+TEST_P(HostThreading, AHostThatStallsPastTheLimitLeavesTheLibraryPinnedAndTheProcessWhole) {
+    HWND setup = StartAll();
+    ASSERT_NE(setup, nullptr);
+    HWND prev = FindOwnDialog("ZOVA-RTTY-2021 Previous QSO");
+    dorv->StallNextCall(3000);
+    dorv->ClearRecord();
+    Type("DL1ABC");
+    // The refresh's first call is now in the host, stalled (its own thread),
+    // or waits for this thread, which goes into FreeLibrary and takes the
+    // call there, in the close's wait.
+    Sleep(200);
+    const auto unload = Clock::now();
+    plugin.reset();
+    const long long took = MsSince(unload);
+    Report("unload with the host stalled 3 s in a call", took);
+    if (GetParam() == DorvHome::ownThread) {
+        EXPECT_GE(took, 1900) << "the close waited its limit";
+        EXPECT_LT(took, 2600);
+        EXPECT_TRUE(PluginMapped()) << "pinned";
+    } else {
+        EXPECT_GE(took, 2900) << "the stalled call ran in the close's wait";
+        EXPECT_LT(took, 4500);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(setup) && !IsWindow(prev); }, 6000)) << "the windows end";
+    PumpMessagesFor(500);  // the thread runs its last steps, in the pinned code if it must
+    EXPECT_EQ(dorv->Calls().size(), 1u) << "no call into the host after the stalled one";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dorv, HostThreading,
+                         ::testing::Values(DorvHome::callingThread, DorvHome::ownThread),
+                         [](const auto& info) { return std::string(HomeName(info.param)); });
