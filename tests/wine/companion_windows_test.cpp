@@ -730,6 +730,12 @@ TEST_F(CompanionWindows, TheReportShowsTheWholeReasonInEitherLanguage) {
         RECT after{};
         GetWindowRect(setup, &after);
         EXPECT_GT(after.bottom - after.top, before.bottom - before.top) << "the window grew";
+        // And the lines are drawn: text below the first line, up to the last.
+        const Picture shown = Capture(label);
+        const int lineHeight = measure.bottom / std::max(1, int(measure.bottom / 13));
+        EXPECT_GT(shown.DarkPixels(0, lineHeight, shown.width, shown.height), 0) << "the second line is drawn";
+        EXPECT_GT(shown.DarkPixels(0, measure.bottom - lineHeight, shown.width, measure.bottom), 0)
+            << "the last line is drawn";
 
         // The host answers again: the report goes and the window is its own size again.
         dorv->FailCalls(S_OK);
