@@ -114,6 +114,11 @@ HostQso Qso(const std::string& call, const std::string& band, unsigned freqHz, c
 class CompanionWindows : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A test whose host stalled past the close's limit leaves the plug-in
+        // pinned for the rest of its process: a later test there would not
+        // get a fresh library. ctest runs every test in a process of its own.
+        if (GetModuleHandleA("Stats.dll"))
+            GTEST_SKIP() << "the plug-in is still loaded (pinned by an earlier test of this process)";
         dir = std::make_unique<ScopedWorkDir>();
         std::filesystem::create_directories("Plugins");
         dorv = std::make_unique<FakeDorv>(Home());
@@ -532,7 +537,7 @@ TEST_F(CompanionWindows, UnloadDuringARefreshDoesNotWaitForTheHost) {
     ASSERT_NE(setup, nullptr);
     ASSERT_NE(WaitForWindow("ZOVA-RTTY-2021 Previous QSO"), nullptr);
     // The refresh calls the host, whose thread goes straight into FreeLibrary
-    // without pumping: the call must be given up, not waited for.
+    // without pumping: the close's wait serves the call, and the thread ends.
     Type("DL1ABC");
     Sleep(50);
     const auto before = std::chrono::steady_clock::now();
@@ -885,6 +890,14 @@ protected:
         EXPECT_TRUE(dorv->WaitForMacros(3, kWaitMs));  // RTTY, baud rate, the first spot
         return setup;
     }
+    // Unloads the plug-in (FreeLibrary, as the host does) and reports how long it took.
+    long long TimedUnload(const char* what) {
+        const auto unload = Clock::now();
+        plugin.reset();
+        const long long took = MsSince(unload);
+        Report(what, took);
+        return took;
+    }
     // Every window of the plug-in gone, and the library with them.
     void ExpectUnloadedCleanly(HWND setup, long long tookMs) {
         EXPECT_LT(tookMs, 1500) << "within the close's limit, no pin";
@@ -927,21 +940,13 @@ TEST_P(HostThreading, UnloadRightAfterAReset) {
         EXPECT_TRUE(dorv->Macros().empty()) << "no macro ran inside the reset";
     }
 
-    const auto unload = Clock::now();
-    plugin.reset();
-    const long long took = MsSince(unload);
-    Report("unload right after the reset", took);
-    ExpectUnloadedCleanly(setup, took);
+    ExpectUnloadedCleanly(setup, TimedUnload("unload right after the reset"));
 }
 
 TEST_P(HostThreading, UnloadOnceTheStartHasRun) {
     HWND setup = StartAll();
     ASSERT_NE(setup, nullptr);
-    const auto unload = Clock::now();
-    plugin.reset();
-    const long long took = MsSince(unload);
-    Report("unload with the windows up", took);
-    ExpectUnloadedCleanly(setup, took);
+    ExpectUnloadedCleanly(setup, TimedUnload("unload with the windows up"));
 }
 
 TEST_P(HostThreading, UnloadDuringARefresh) {
@@ -950,11 +955,7 @@ TEST_P(HostThreading, UnloadDuringARefresh) {
     dorv->ClearRecord();
     Type("DL1ABC");  // the refresh starts calling the host ...
     Sleep(30);       // ... whose thread goes straight into FreeLibrary
-    const auto unload = Clock::now();
-    plugin.reset();
-    const long long took = MsSince(unload);
-    Report("unload during a refresh", took);
-    ExpectUnloadedCleanly(setup, took);
+    ExpectUnloadedCleanly(setup, TimedUnload("unload during a refresh"));
 }
 
 // Escape, then a reset once the Setup window is gone but while its thread
@@ -994,10 +995,7 @@ TEST_P(HostThreading, AHostThatStallsPastTheLimitLeavesTheLibraryPinnedAndThePro
     // or waits for this thread, which goes into FreeLibrary and takes the
     // call there, in the close's wait.
     Sleep(200);
-    const auto unload = Clock::now();
-    plugin.reset();
-    const long long took = MsSince(unload);
-    Report("unload with the host stalled 3 s in a call", took);
+    const long long took = TimedUnload("unload with the host stalled 3 s in a call");
     if (GetParam() == DorvHome::ownThread) {
         EXPECT_GE(took, 1900) << "the close waited its limit";
         EXPECT_LT(took, 2600);
