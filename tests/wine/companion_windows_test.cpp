@@ -988,6 +988,15 @@ TEST_P(HostThreading, AHostThatStallsPastTheLimitLeavesTheLibraryPinnedAndThePro
     HWND setup = StartAll();
     ASSERT_NE(setup, nullptr);
     HWND prev = FindOwnDialog("ZOVA-RTTY-2021 Previous QSO");
+    for (int i = 0; i < 40; ++i) {
+        char call[16], exchange[8];
+        std::snprintf(call, sizeof call, "K%d", 1000 + i);
+        std::snprintf(exchange, sizeof exchange, "%04d", 1000 + i % 7);
+        ASSERT_EQ(CallAddData(*plugin, Qso(call, i % 2 ? "20m" : "40m", 14080000, exchange, 10, i)), 1);
+    }
+    int out = 0;
+    const std::string summaryBefore = plugin->GetResult0(&out);
+    PumpMessagesFor(100);
     dorv->StallNextCall(3000);
     dorv->ClearRecord();
     Type("DL1ABC");
@@ -1007,6 +1016,16 @@ TEST_P(HostThreading, AHostThatStallsPastTheLimitLeavesTheLibraryPinnedAndThePro
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(setup) && !IsWindow(prev); }, 6000)) << "the windows end";
     PumpMessagesFor(500);  // the thread runs its last steps, in the pinned code if it must
     EXPECT_EQ(dorv->Calls().size(), 1u) << "no call into the host after the stalled one";
+
+    // What the thread touched after its answer is still whole in the pinned
+    // library: its lock and its log, read here as the thread reads them.
+    if (HMODULE pinned = GetModuleHandleA("Stats.dll")) {
+        auto getResult = reinterpret_cast<GetResult0Fn>(reinterpret_cast<void*>(GetProcAddress(pinned, "GetResult0")));
+        ASSERT_NE(getResult, nullptr);
+        const char* summary = getResult(&out);
+        ASSERT_NE(summary, nullptr);
+        EXPECT_EQ(summary, summaryBefore);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dorv, HostThreading,
