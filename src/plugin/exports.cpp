@@ -1,7 +1,9 @@
 // The exported functions. Each body runs under the state's lock; modal UI
 // (the Cabrillo header form, message boxes) and the companion thread's start
-// run with the lock released. No export calls the host's automation object
-// nor waits for a call into it: the companion thread makes those.
+// run with the lock released. No export runs a macro or reads or writes the
+// host's entry line, nor waits for the companion thread to do so: the reset
+// waits only for the thread's start (its window made, the host's object
+// attached).
 #include <cstdlib>
 #include <cstring>
 

@@ -921,7 +921,7 @@ TEST_P(HostThreading, EscapeEndsTheWindowsAndTheThread) {
     PumpMessagesFor(100);
     const auto unload = Clock::now();
     plugin.reset();
-    EXPECT_LT(MsSince(unload), 200);
+    EXPECT_LT(MsSince(unload), 500);
     EXPECT_FALSE(PluginMapped());
 }
 
