@@ -5,6 +5,7 @@
 
 #include "resource.h"
 #include "cabrillo/header_form_dialog.h"
+#include "ui/win32/dialog_base.h"
 
 namespace {
 
@@ -97,40 +98,21 @@ void ReadValues(HWND dialog, CabrilloFormValues& values) {
     for (const ComboBinding& combo : Combos()) values.*combo.value = ControlText(dialog, combo.id);
 }
 
-INT_PTR CALLBACK FormProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        ShowValues(dialog, *reinterpret_cast<CabrilloFormValues*>(lParam));
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDOK: {
-            auto* values = reinterpret_cast<CabrilloFormValues*>(GetWindowLongPtrA(dialog, DWLP_USER));
-            if (values) ReadValues(dialog, *values);
-            EndDialog(dialog, IDOK);
-            return TRUE;
-        }
-        case IDCANCEL:
-            EndDialog(dialog, IDCANCEL);
-            return TRUE;
-        }
-        break;
-    case WM_CLOSE:
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-    }
-    return FALSE;
-}
+// Template 101 with the system's dialog colours: OK (or Enter in a one-line
+// field) takes the values, Cancel, Escape and the close box leave them.
+class HeaderFormDialog final : public DialogBase {
+public:
+    explicit HeaderFormDialog(CabrilloFormValues& values) : values_(values) {}
 
-// The form's template lives in Stats.dll's resources, not in the host's module.
-HINSTANCE ThisModule() {
-    HMODULE module = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&FormProc), &module);
-    return module;
-}
+private:
+    void OnInitDialog() override { ShowValues(window(), values_); }
+    void OnOk() override {
+        ReadValues(window(), values_);
+        EndDialog(window(), IDOK);
+    }
+
+    CabrilloFormValues& values_;
+};
 
 }  // namespace
 
@@ -138,9 +120,10 @@ HINSTANCE ThisModule() {
 bool RunHeaderForm(CabrilloFormValues& values, const platform::SettingsFile&) {
     // Edited on a copy: a cancelled form leaves the caller's values as they were.
     CabrilloFormValues edited = values;
-    const INT_PTR result = DialogBoxParamA(ThisModule(), MAKEINTRESOURCEA(IDD_CABRILLO), nullptr,
-                                           FormProc, reinterpret_cast<LPARAM>(&edited));
-    if (result != IDOK) return false;  // cancelled, or the form could not be created (-1)
+    HeaderFormDialog form(edited);
+    // The form's template lives in Stats.dll's resources, not in the host's module.
+    if (form.RunModal(DialogBase::ThisModule(), IDD_CABRILLO) != IDOK)
+        return false;  // cancelled, or the form could not be created (-1)
     values = std::move(edited);
     return true;
 }

@@ -3,6 +3,7 @@
 // (call, band) index, so a refresh holds it for a few lookups whatever the
 // size of the log.
 #include <algorithm>
+#include <new>
 
 #include "plugin/contest_state.h"
 #include "ui/call_history.h"
@@ -62,12 +63,15 @@ public:
         return state.multLists[size_t(bandIndex)];
     }
 
-    void RefreshDone() override { State().refreshReady.store(1); }
+    void RefreshDone() override { State().companion.RefreshDone(); }
 };
 
 }  // namespace
 
 ContestLink& CompanionContestLink() {
-    static StateLink link;
-    return link;
+    // Never destroyed (no destructor registered for the C runtime's exit):
+    // a companion thread that outlived an unload still calls it.
+    alignas(StateLink) static unsigned char storage[sizeof(StateLink)];
+    static StateLink* const link = new (storage) StateLink;
+    return *link;
 }

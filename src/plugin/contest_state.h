@@ -5,7 +5,6 @@
 // Nobody holds it across a window message send, a modal dialog, a message box
 // or a wait.
 #include <array>
-#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,9 +22,8 @@ struct WindowPosition {
 };
 
 // The log's members (qsoLog, workedBands, multLists and their indexes) come
-// from ContestLog; the companion windows' handles (setupWindow, multWindow,
-// prevQsoWindow) from CompanionHandles.
-struct ContestState : ContestLog, CompanionHandles {
+// from ContestLog.
+struct ContestState : ContestLog {
     std::mutex lock;
 
     std::string ownCall;
@@ -53,9 +51,9 @@ struct ContestState : ContestLog, CompanionHandles {
 
     CCabrilloLog cabrillo;
 
-    // 1 while no refresh is pending: the call check clears it when it posts
-    // one, the refresh sets it again when it ends.
-    std::atomic<int> refreshReady{1};
+    // The companion windows' thread: `setupWindow`, `refreshReady`, start,
+    // refresh requests and the bounded close.
+    CompanionThread companion;
 
     // How many times a reset asked for the companion thread (observable in tests
     // on platforms where the thread cannot exist).
@@ -67,8 +65,11 @@ struct ContestState : ContestLog, CompanionHandles {
 // The companion windows' view of the contest: copies and stores under the lock.
 ContestLink& CompanionContestLink();
 
-// The one instance, created at load and destroyed at unload.
+// The one instance, created at load. It is destroyed at unload only when no
+// companion thread is left (EndState); otherwise it stays, with the library's
+// pinned code, for a thread that still runs.
 ContestState& State();
+void EndState();
 
 // Host settings file, language and call history (run inside a reset).
 void DetectHostVersion(ContestState& state, const std::string& searchPattern);

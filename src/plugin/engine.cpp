@@ -20,12 +20,7 @@ void RemoveQso(ContestState& state, const QsoArgs& qso) {
 
 int CheckCall(ContestState& state, const CallCheckArgs& args) {
     // Posted, never sent: the companion thread takes the lock to read.
-    // refreshReady goes back to 1 when the refresh ends; a post that failed
-    // never reaches that point, so the next call may try again.
-    if (WindowHandle setup = state.setupWindow.load()) {
-        if (state.refreshReady.exchange(0) != 0 && !PostRefresh(setup))
-            state.refreshReady.store(1);
-    }
+    state.companion.RequestRefreshWhenReady();
     return CheckCall(state, state.bandRules, state.modeRules, state.hostVersion, args);
 }
 

@@ -1,6 +1,9 @@
 // The exported functions. Each body runs under the state's lock; modal UI
 // (the Cabrillo header form, message boxes) and the companion thread's start
-// run with the lock released.
+// run with the lock released. No export runs a macro or reads or writes the
+// host's entry line, nor waits for the companion thread to do so: the reset
+// waits only for the thread's start (its window made, the host's object
+// attached).
 #include <cstdlib>
 #include <cstring>
 
@@ -103,7 +106,7 @@ int STATS_CALL ResetStats0(CStr folder, int cabrilloExport, CStr ownCall, ODate 
         const platform::SettingsFile settings = state.Settings();
         if (settings.ReadInt("Start") != 0) {
             settings.Write("Start", "0");
-        } else if (!state.setupWindow.load()) {
+        } else if (!state.companion.SetupWindowExists()) {
             if (!IsCompanionBlockedVersion(state.hostVersion)) {
                 startCompanion = true;
                 ++state.companionStartRequests;
@@ -114,7 +117,7 @@ int STATS_CALL ResetStats0(CStr folder, int cabrilloExport, CStr ownCall, ODate 
         state.badQsoJournalName = "BadQSO_StatsZOVARTTY_" + endDate.Format("%d_%m_%Y") + ".txt";
         StartJournal(state.badQsoJournalName);
     }
-    if (startCompanion) StartCompanionThread(CompanionContestLink(), state);
+    if (startCompanion) state.companion.Start(CompanionContestLink());
     return 1;
 }
 
@@ -139,7 +142,7 @@ int STATS_CALL RemoveData0(CStr ownCall, CStr call, ODate qsoTime, ODate, ODate,
                                 exchSent, exchReceived, band);
     std::lock_guard<std::mutex> guard(state.lock);
     RemoveQso(state, qso);
-    if (WindowHandle setup = state.setupWindow.load()) PostRefresh(setup);
+    state.companion.RequestRefresh();
     return 1;
 }
 

@@ -9,28 +9,9 @@ constexpr int kDefaultY = 400;
 // The dial must move more than this (Hz) before "<SP1>" runs again.
 constexpr double kSpotStep = 300.0;
 
-struct PositionKeys {
-    const char* x;
-    const char* y;
-};
-
-PositionKeys KeysOf(PositionedWindow window) {
-    switch (window) {
-    case PositionedWindow::setup: return {"setup_x", "setup_y"};
-    case PositionedWindow::multiplier: return {"dxcc_x", "dxcc_y"};
-    case PositionedWindow::prevQso: break;
-    }
-    return {"prev_x", "prev_y"};
-}
-
-PositionedWindow Positioned(CompanionWindow window) {
-    return window == CompanionWindow::multiplier ? PositionedWindow::multiplier
-                                                 : PositionedWindow::prevQso;
-}
-
 ScreenPoint ReadPosition(PositionedWindow window, CompanionMemory& memory,
                          const platform::SettingsFile& settings) {
-    const PositionKeys keys = KeysOf(window);
+    const WindowKeys& keys = KeysOf(window);
     const int x = settings.ReadInt(keys.x);
     const int y = settings.ReadInt(keys.y);
     memory.lastWindowPos = {x != 0 ? x : kDefaultX, y != 0 ? y : kDefaultY};
@@ -44,13 +25,14 @@ int& ViewFlag(SetupFlags& flags, CompanionWindow window) {
 void OpenCompanionWindow(CompanionWindow window, const WindowText& caption, WindowSink& sink,
                          const platform::SettingsFile& settings) {
     sink.Open(window, caption);
-    settings.Write(ViewKey(window), "1");
+    settings.Write(KeysOf(Positioned(window)).view, "1");
 }
 
-// Reports a failed host call once per run of the Setup window.
+// Reports a failed host call once per run of the Setup window. A call that
+// failed because the windows are closing is no fault of the host.
 RefreshEnd HostFailed(SetupSession& session, HostAutomation& host, const ContestTexts& texts,
                       WindowSink& sink) {
-    if (!session.hostProblemReported) {
+    if (!session.hostProblemReported && !sink.Closing()) {
         session.hostProblemReported = true;
         session.reportShown = true;
         sink.ShowReport(captions::HostNotAnswering(texts, host.LastError()));
@@ -60,8 +42,21 @@ RefreshEnd HostFailed(SetupSession& session, HostAutomation& host, const Contest
 
 }  // namespace
 
-const char* ViewKey(CompanionWindow window) {
-    return window == CompanionWindow::multiplier ? "setup_view_pref" : "setup_view_prev_qso";
+const WindowKeys& KeysOf(PositionedWindow window) {
+    static constexpr WindowKeys kSetup{"setup_x", "setup_y", nullptr};
+    static constexpr WindowKeys kMultiplier{"dxcc_x", "dxcc_y", "setup_view_pref"};
+    static constexpr WindowKeys kPrevQso{"prev_x", "prev_y", "setup_view_prev_qso"};
+    switch (window) {
+    case PositionedWindow::setup: return kSetup;
+    case PositionedWindow::multiplier: return kMultiplier;
+    case PositionedWindow::prevQso: break;
+    }
+    return kPrevQso;
+}
+
+PositionedWindow Positioned(CompanionWindow window) {
+    return window == CompanionWindow::multiplier ? PositionedWindow::multiplier
+                                                 : PositionedWindow::prevQso;
 }
 
 SetupStart StartSetup(SetupSession& session, CompanionMemory& memory,
@@ -85,7 +80,7 @@ ScreenPoint CompanionWindowPosition(CompanionWindow window, CompanionMemory& mem
 
 void RememberPosition(PositionedWindow window, ScreenPoint corner, CompanionMemory& memory,
                       const platform::SettingsFile& settings) {
-    const PositionKeys keys = KeysOf(window);
+    const WindowKeys& keys = KeysOf(window);
     if (corner.x != memory.lastWindowPos.x) {
         memory.lastWindowPos.x = corner.x;
         settings.Write(keys.x, std::to_string(corner.x));
@@ -103,15 +98,16 @@ void ToggleWindow(CompanionWindow window, SetupSession& session, WindowSink& sin
     if (sink.IsOpen(window)) {
         sink.Close(window);
         view = 0;
-        settings.Write(ViewKey(window), "0");
-        return;
+        settings.Write(KeysOf(Positioned(window)).view, "0");
+    } else {
+        const WindowText caption = window == CompanionWindow::multiplier
+                                       ? captions::MultiplierByCheckBox(contest)
+                                       : captions::PrevQsoByCheckBox(contest);
+        OpenCompanionWindow(window, caption, sink, settings);
+        view = 1;
+        sink.PostRefresh();
     }
-    const WindowText caption = window == CompanionWindow::multiplier
-                                   ? captions::MultiplierByCheckBox(contest)
-                                   : captions::PrevQsoByCheckBox(contest);
-    OpenCompanionWindow(window, caption, sink, settings);
-    view = 1;
-    sink.PostRefresh();
+    sink.ShowFlags(session.flags);
 }
 
 void ToggleOnTop(SetupSession& session, CompanionMemory& memory, WindowSink& sink,
@@ -130,9 +126,27 @@ void ToggleOnTop(SetupSession& session, CompanionMemory& memory, WindowSink& sin
 
 void RunStartMacros(SetupSession& session, HostAutomation& host, WindowSink& sink,
                     const ContestTexts& contest) {
-    if (!host.Attached()) return;
+    if (!host.Attached() || sink.Closing()) return;
     if (!host.RunMacro("<MODE:RTTY>") || !host.RunMacro("<BAUDRATE:45.45>"))
         HostFailed(session, host, contest, sink);
+}
+
+void OnRefreshMessage(SetupSession& session, CompanionMemory& memory, HostAutomation& host,
+                      ContestLink& contest, WindowSink& sink, const platform::SettingsFile& settings) {
+    if (session.refreshing) {
+        session.refreshAgain = true;
+        return;
+    }
+    session.refreshing = true;
+    do {
+        session.refreshAgain = false;
+        if (sink.Closing()) {
+            contest.RefreshDone();
+            break;
+        }
+        RefreshWindows(session, memory, host, contest, sink, settings);
+    } while (session.refreshAgain);
+    session.refreshing = false;
 }
 
 std::optional<int> BandIndexOfDial(double hz) {
@@ -165,26 +179,36 @@ RefreshEnd RefreshWindows(SetupSession& session, CompanionMemory& memory, HostAu
     if (!host.Attached()) return RefreshEnd::noHost;
     if (memory.windowBands.size() != kGridRows) memory.windowBands = WindowBandNames();
 
+    // Each call into the host may wait for it: a close that came meanwhile
+    // ends the refresh before the next one.
     const std::optional<std::string> call = host.GetEntryField(kCallField);
+    if (sink.Closing()) return RefreshEnd::closing;
     if (!call) return HostFailed(session, host, texts, sink);
     memory.currentCall = *call;
     const std::optional<std::string> gate = host.GetEntryField(kPrefillGate);
+    if (sink.Closing()) return RefreshEnd::closing;
     if (!gate) return HostFailed(session, host, texts, sink);
     if (call->size() == 1 || call->size() == 2) return RefreshEnd::shortCall;
 
     const RefreshData data = contest.Refresh(*call, memory.windowBands);
     texts = data.texts;
-    if (!call->empty() && gate->empty() && !host.SetEntryField(kExchangeField, data.callHistoryValue))
-        return HostFailed(session, host, texts, sink);
+    if (!call->empty() && gate->empty()) {
+        const bool written = host.SetEntryField(kExchangeField, data.callHistoryValue);
+        if (sink.Closing()) return RefreshEnd::closing;
+        if (!written) return HostFailed(session, host, texts, sink);
+    }
 
     if (sink.IsOpen(CompanionWindow::prevQso))
         sink.SetCaption(CompanionWindow::prevQso, call->empty() ? captions::PrevQso(texts)
                                                                 : captions::PrevQsoWithCall(texts, *call));
 
     const std::optional<double> dial = host.DialFrequency();
+    if (sink.Closing()) return RefreshEnd::closing;
     if (!dial) return HostFailed(session, host, texts, sink);
     if (std::fabs(*dial - memory.lastSpotFrequency) > kSpotStep) {
-        if (!host.RunMacro("<SP1>")) return HostFailed(session, host, texts, sink);
+        const bool spotted = host.RunMacro("<SP1>");
+        if (sink.Closing()) return RefreshEnd::closing;
+        if (!spotted) return HostFailed(session, host, texts, sink);
         memory.lastSpotFrequency = *dial;
     }
 

@@ -46,6 +46,8 @@ struct SetupSession {
     SetupFlags flags;
     bool hostProblemReported = false;  // the one report of this run was made
     bool reportShown = false;          // ... and is still on screen
+    bool refreshing = false;           // a refresh is running ...
+    bool refreshAgain = false;         // ... and another was asked for meanwhile
 };
 
 class WindowSink {
@@ -62,8 +64,11 @@ public:
     // Posts the refresh message to the Setup window.
     virtual void PostRefresh() = 0;
     virtual void ShowFlags(const SetupFlags& flags) = 0;
-    // A one-line report in the Setup window; empty text clears it.
+    // A report in the Setup window; empty text clears it.
     virtual void ShowReport(const WindowText& report) = 0;
+    // The windows are being closed (Escape, a restart, the library's unload):
+    // no call into the host is started and no report is shown.
+    virtual bool Closing() const = 0;
 };
 
 // What the Setup window shows when it opens.
@@ -72,6 +77,15 @@ struct SetupStart {
     WindowText caption;
     SetupLabels labels;
 };
+
+// The settings keys of each window: its position, and whether it is wanted.
+struct WindowKeys {
+    const char* x;
+    const char* y;
+    const char* view;  // nullptr for the Setup window
+};
+const WindowKeys& KeysOf(PositionedWindow window);
+PositionedWindow Positioned(CompanionWindow window);
 
 // Reads the Setup window's keys: position (0 or absent: 10, 400), on-top and
 // view flags; fills the band names.
@@ -87,19 +101,20 @@ ScreenPoint CompanionWindowPosition(CompanionWindow window, CompanionMemory& mem
 void RememberPosition(PositionedWindow window, ScreenPoint corner, CompanionMemory& memory,
                       const platform::SettingsFile& settings);
 
-// The check boxes "Multiplier", " Previous QSO" and "Window on top".
+// The check boxes "Multiplier", " Previous QSO" and "Window on top"; each
+// ends by showing the boxes as the flags now are.
 void ToggleWindow(CompanionWindow window, SetupSession& session, WindowSink& sink,
                   const platform::SettingsFile& settings, const ContestTexts& contest);
 void ToggleOnTop(SetupSession& session, CompanionMemory& memory, WindowSink& sink,
                  const platform::SettingsFile& settings);
 
-// Puts the host in RTTY at 45.45 baud, each time the Setup window opens.
-// A failure is reported like a refresh's.
+// Puts the host in RTTY at 45.45 baud, each time the Setup window opens
+// (unless it is already closing). A failure is reported like a refresh's.
 void RunStartMacros(SetupSession& session, HostAutomation& host, WindowSink& sink,
                     const ContestTexts& contest);
 
 // How a refresh ended.
-enum class RefreshEnd { noHost, shortCall, noBand, done, hostFailed };
+enum class RefreshEnd { noHost, shortCall, noBand, done, hostFailed, closing };
 
 // The refresh message's handler: opens the wanted windows, reads the call and
 // the dial from the host, pre-fills the exchange from the call history,
@@ -110,8 +125,12 @@ RefreshEnd RefreshWindows(SetupSession& session, CompanionMemory& memory, HostAu
                           ContestLink& contest, WindowSink& sink,
                           const platform::SettingsFile& settings);
 
+// The refresh message arrived. A call into the host waits in a loop that may
+// deliver the next refresh message: that refresh runs after the current one,
+// not inside it. While the windows close no refresh calls the host; the call
+// check may post again all the same.
+void OnRefreshMessage(SetupSession& session, CompanionMemory& memory, HostAutomation& host,
+                      ContestLink& contest, WindowSink& sink, const platform::SettingsFile& settings);
+
 // The band slot of a dial frequency in Hz by its whole megahertz, if any.
 std::optional<int> BandIndexOfDial(double hz);
-
-// The settings key that says whether the window is wanted.
-const char* ViewKey(CompanionWindow window);

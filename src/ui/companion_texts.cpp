@@ -15,11 +15,14 @@ const char kRuToDisplay[] = "\xCE\xF2\xEE\xE1\xF0\xE0\xE6\xE0\xF2\xFC";         
 const char kRuOnTop[] = "\xCF\xEE\xE2\xE5\xF0\xF5 \xEE\xEA\xEE\xED";                    // Поверх окон
 const char kRuNotAnswering[] = "\xED\xE5 \xEE\xF2\xE2\xE5\xF7\xE0\xE5\xF2";              // не отвечает
 
+WindowText English(std::string text) { return {std::move(text), false, {}}; }
+WindowText Russian(std::string text) { return {std::move(text), true, {}}; }
+
 std::string Prefix(const ContestTexts& contest) { return "ZOVA-RTTY-" + contest.contestYear + " "; }
 
 WindowText Pick(const ContestTexts& contest, std::string english, std::string russian) {
-    if (contest.russianUi) return {std::move(russian), true};
-    return {std::move(english), false};
+    if (contest.russianUi) return Russian(std::move(russian));
+    return English(std::move(english));
 }
 
 }  // namespace
@@ -60,14 +63,15 @@ WindowText MultipliersWorked(const ContestTexts& contest, size_t count, const st
 }
 
 WindowText HostNotAnswering(const ContestTexts& contest, const std::string& reason) {
-    return Pick(contest, "Dorv is not answering: " + reason,
-                std::string("Dorv ") + kRuNotAnswering + ": " + reason);
+    WindowText text = Pick(contest, "Dorv is not answering: ", std::string("Dorv ") + kRuNotAnswering + ": ");
+    text.utf8Tail = reason;  // the host's or the system's words, in UTF-8
+    return text;
 }
 
 }  // namespace captions
 
 SetupLabels SetupWindowLabels(bool russianUi) {
     if (russianUi)
-        return {{kRuToDisplay, true}, {kRuMult, true}, {kRuPrevQso, true}, {kRuOnTop, true}};
-    return {{"To display"}, {"Multiplier"}, {" Previous QSO"}, {"Window on top"}};
+        return {Russian(kRuToDisplay), Russian(kRuMult), Russian(kRuPrevQso), Russian(kRuOnTop)};
+    return {English("To display"), English("Multiplier"), English(" Previous QSO"), English("Window on top")};
 }

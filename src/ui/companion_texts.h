@@ -24,7 +24,8 @@ WindowText MultiplierByRefresh(const ContestTexts& contest);
 WindowText PrevQso(const ContestTexts& contest);
 WindowText PrevQsoWithCall(const ContestTexts& contest, const std::string& call);
 WindowText MultipliersWorked(const ContestTexts& contest, size_t count, const std::string& band);
-// The one report of a host that stopped answering, shown in the Setup window.
+// The one report of a host that stopped answering, shown in the Setup window;
+// `reason` (UTF-8) ends it.
 WindowText HostNotAnswering(const ContestTexts& contest, const std::string& reason);
 
 }  // namespace captions

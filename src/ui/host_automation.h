@@ -1,8 +1,8 @@
 #pragma once
 // The host's automation object as the companion windows use it: four members.
 // A call that fails (the host has gone, a value that cannot be converted)
-// returns nothing; `LastError` then says why, for the one report per run of
-// the Setup window. Without an attached object every call does nothing and
+// returns nothing; `LastError` then says why (UTF-8), for the one report per
+// run of the Setup window. Without an attached object every call does nothing and
 // fails quietly: `Attached` tells the two cases apart.
 #include <optional>
 #include <string>

@@ -3,6 +3,7 @@
 // a host automation object backed by settable fields and a dial, recording
 // what it is asked to do, and a window sink that records the window layer's
 // work instead of making windows.
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,6 +19,9 @@ public:
     double dialHz = 0.0;
     // The next calls fail from this one on (0 = none fails): 1 the first call, ...
     int failFromCall = 0;
+
+    // Runs inside every call, before it answers (a message loop in a real call).
+    std::function<void()> onCall;
 
     std::vector<std::string> macros;
     std::vector<std::pair<int, std::string>> fieldWrites;
@@ -46,7 +50,11 @@ public:
     std::string LastError() const override { return "the host has gone"; }
 
 private:
-    bool Fails() { return ++calls, failFromCall != 0 && calls >= failFromCall; }
+    bool Fails() {
+        ++calls;
+        if (onCall) onCall();
+        return failFromCall != 0 && calls >= failFromCall;
+    }
 };
 
 class RecordingSink final : public WindowSink {
@@ -56,6 +64,7 @@ public:
     std::vector<std::string> events;  // "open mult", "close prev", "repaint mult", "post", ...
     SetupFlags shownFlags;
     std::vector<WindowText> reports;
+    bool closing = false;
 
     bool IsOpen(CompanionWindow window) const override { return open.count(window) != 0; }
     void Open(CompanionWindow window, const WindowText& text) override {
@@ -72,6 +81,7 @@ public:
     void PostRefresh() override { events.push_back("post"); }
     void ShowFlags(const SetupFlags& flags) override { shownFlags = flags; }
     void ShowReport(const WindowText& report) override { reports.push_back(report); }
+    bool Closing() const override { return closing; }
 
     static std::string Name(CompanionWindow window) {
         return window == CompanionWindow::multiplier ? "mult" : "prev";

@@ -4,7 +4,7 @@
 //   unload          FreeLibrary / dlclose once the windows are up: must return
 //                   within the bounded wait;
 //   unload-at-once  the same right after the reset, while the companion thread
-//                   may still be starting;
+//                   runs its start macros and its first refresh;
 //   exit            the process ends with the library still loaded: the unload
 //                   at process exit must not wait for the (already gone) thread.
 // Exit code 0 when the session ended as it should; a hang is caught by the

@@ -64,7 +64,7 @@ protected:
     }
 
     RefreshEnd Refresh() {
-        State().refreshReady = 0;  // as the call check leaves it when it posts
+        State().companion.refreshReady = 0;  // as the call check leaves it when it posts
         return RefreshWindows(session, memory, host, contest, sink, settings);
     }
 
@@ -90,7 +90,7 @@ TEST_F(CompanionModel, SetupStartsFromItsKeys) {
     const SetupStart fresh = StartSetup(session, memory, settings, {"2021", false});
     EXPECT_EQ(fresh.position, (ScreenPoint{10, 400}));
     EXPECT_EQ(session.flags, SetupFlags{});
-    EXPECT_EQ(fresh.caption, (WindowText{"Setup ZOVA-RTTY 2021", false}));
+    EXPECT_EQ(fresh.caption, (WindowText{"Setup ZOVA-RTTY 2021", false, {}}));
     EXPECT_EQ(memory.windowBands, (std::vector<std::string>{"160m", "80m", "40m", "20m", "15m", "10m"}));
 
     settings.Write("setup_x", "0");
@@ -153,7 +153,7 @@ TEST_F(CompanionModel, RefreshOpensTheWantedWindowsEvenWithoutHost) {
     EXPECT_EQ(settings.Read("setup_view_pref"), "1");
     EXPECT_EQ(settings.Read("setup_view_prev_qso"), "1");
     EXPECT_EQ(host.calls, 0);
-    EXPECT_EQ(State().refreshReady.load(), 1);
+    EXPECT_EQ(State().companion.refreshReady.load(), 1);
     // Already open: not opened again.
     Refresh();
     EXPECT_EQ(sink.events.size(), 2u);
@@ -177,7 +177,7 @@ TEST_F(CompanionModel, TwoCharacterCallChangesNothing) {
     EXPECT_EQ(memory.currentBandIndex, 3);
     EXPECT_EQ(memory.currentCall, "UA");
     EXPECT_EQ(host.fieldWrites.size(), 1u);  // only the first refresh's pre-fill
-    EXPECT_EQ(State().refreshReady.load(), 1);
+    EXPECT_EQ(State().companion.refreshReady.load(), 1);
 }
 
 TEST_F(CompanionModel, GridShowsTheLastQsoWithTheCallOnEachBand) {
@@ -274,7 +274,7 @@ TEST_F(CompanionModel, MultiplierWindowFollowsTheDialsBand) {
     EXPECT_EQ(memory.currentBandIndex, 3);
     EXPECT_EQ(sink.caption[CompanionWindow::multiplier].text, "ZOVA-RTTY-2021  mult worked 12 on 20m");
     EXPECT_TRUE(sink.events.empty());
-    EXPECT_EQ(State().refreshReady.load(), 1);
+    EXPECT_EQ(State().companion.refreshReady.load(), 1);
 
     host.dialHz = 1840000;
     Refresh();
@@ -304,15 +304,15 @@ TEST_F(CompanionModel, AFailedHostCallEndsTheRefreshAndIsReportedOnce) {
         host.macros.clear();
         memory.lastSpotFrequency = 0;
         EXPECT_EQ(Refresh(), RefreshEnd::hostFailed);
-        EXPECT_EQ(State().refreshReady.load(), 1) << "the next call check may post again";
+        EXPECT_EQ(State().companion.refreshReady.load(), 1) << "the next call check may post again";
     }
     ASSERT_EQ(sink.reports.size(), 1u) << "one report per run of the Setup window";
-    EXPECT_EQ(sink.reports[0].text, "Dorv is not answering: the host has gone");
+    EXPECT_EQ(sink.reports[0], (WindowText{"Dorv is not answering: ", false, "the host has gone"}));
 
     host.failFromCall = 0;
     EXPECT_EQ(Refresh(), RefreshEnd::done);
     ASSERT_EQ(sink.reports.size(), 2u);
-    EXPECT_EQ(sink.reports[1].text, "") << "the report goes once the host answers";
+    EXPECT_EQ(sink.reports[1], WindowText{}) << "the report goes once the host answers";
     host.failFromCall = 1;
     host.calls = 0;
     Refresh();
@@ -368,4 +368,94 @@ TEST_F(CompanionModel, PositionMemoryWritesOnlyWhatMoved) {
     EXPECT_EQ(settings.Read("setup_x"), "-1200");
     EXPECT_EQ(settings.Read("setup_y"), "80");
     EXPECT_EQ(memory.lastWindowPos, (ScreenPoint{-1200, 80}));
+}
+
+TEST_F(CompanionModel, RussianReportKeepsTheHostsWordsApart) {
+    host.failFromCall = 1;
+    session.flags = {};
+    State().russianUi = 1;
+    Refresh();
+    State().russianUi = 0;
+    ASSERT_EQ(sink.reports.size(), 1u);
+    EXPECT_TRUE(sink.reports[0].cp1251);
+    EXPECT_EQ(Cp1251ToUtf8(sink.reports[0].text), "Dorv не отвечает: ");
+    EXPECT_EQ(sink.reports[0].utf8Tail, "the host has gone") << "not decoded as code page 1251";
+}
+
+TEST_F(CompanionModel, WithoutTheHostsObjectTheWindowsOpenAndNothingElseHappens) {
+    host.attached = false;
+    settings.Write("setup_view_pref", "1");
+    settings.Write("setup_view_prev_qso", "1");
+    StartSetup(session, memory, settings, contest.Texts());
+    RunStartMacros(session, host, sink, contest.Texts());
+    EXPECT_EQ(Refresh(), RefreshEnd::noHost);
+    EXPECT_TRUE(sink.IsOpen(CompanionWindow::multiplier));
+    EXPECT_TRUE(sink.IsOpen(CompanionWindow::prevQso));
+    EXPECT_EQ(host.calls, 0) << "no macro, no field read";
+    EXPECT_TRUE(sink.reports.empty());
+    EXPECT_EQ(State().companion.refreshReady.load(), 1);
+}
+
+// While the windows close nothing calls the host and nothing is reported; the
+// call check may post again all the same.
+TEST_F(CompanionModel, ClosingWindowsMakeNoHostCallAndNoReport) {
+    host.fields[kCallField] = "DL1ABC";
+    host.dialHz = 14080000;
+    sink.closing = true;
+    RunStartMacros(session, host, sink, contest.Texts());
+    State().companion.refreshReady = 0;
+    OnRefreshMessage(session, memory, host, contest, sink, settings);
+    EXPECT_EQ(host.calls, 0);
+    EXPECT_EQ(State().companion.refreshReady.load(), 1);
+
+    // A close that comes during a call into the host ends the refresh there,
+    // and the failure it caused is not the host's.
+    sink.closing = false;
+    host.failFromCall = 1;
+    host.onCall = [&] { sink.closing = true; };
+    EXPECT_EQ(Refresh(), RefreshEnd::closing);
+    EXPECT_EQ(host.calls, 1);
+    EXPECT_TRUE(sink.reports.empty());
+}
+
+// A call into the host waits in a loop that may deliver the next refresh
+// message: it runs after the current refresh, not inside it.
+TEST_F(CompanionModel, ARefreshAskedForDuringARefreshRunsAfterIt) {
+    host.fields[kCallField] = "DL1ABC";
+    host.dialHz = 14080000;
+    int nested = 0, depth = 0, deepest = 0;
+    host.onCall = [&] {
+        deepest = std::max(deepest, depth);
+        if (nested++ == 0) {
+            ++depth;
+            OnRefreshMessage(session, memory, host, contest, sink, settings);
+            --depth;
+        }
+    };
+    ++depth;
+    OnRefreshMessage(session, memory, host, contest, sink, settings);
+    --depth;
+    EXPECT_EQ(deepest, 1) << "no call into the host from a nested refresh";
+    EXPECT_EQ(host.calls, 2 * 4 + 1) << "two whole refreshes (fields 5, 9, 6 and the dial), the spot once";
+    EXPECT_FALSE(session.refreshing);
+}
+
+TEST_F(CompanionModel, ACheckBoxShowsTheFlagsAsTheyNowAre) {
+    for (CompanionWindow window : {CompanionWindow::multiplier, CompanionWindow::prevQso}) {
+        ToggleWindow(window, session, sink, settings, contest.Texts());
+        EXPECT_EQ(sink.shownFlags, session.flags);
+    }
+    EXPECT_EQ(sink.shownFlags, (SetupFlags{0, 1, 1}));
+    ToggleWindow(CompanionWindow::multiplier, session, sink, settings, contest.Texts());
+    EXPECT_EQ(sink.shownFlags, (SetupFlags{0, 0, 1}));
+}
+
+TEST(CompanionKeys, EachWindowHasItsPositionKeysAndTheCompanionsTheirViewKey) {
+    EXPECT_STREQ(KeysOf(PositionedWindow::setup).x, "setup_x");
+    EXPECT_STREQ(KeysOf(PositionedWindow::setup).y, "setup_y");
+    EXPECT_EQ(KeysOf(PositionedWindow::setup).view, nullptr);
+    EXPECT_STREQ(KeysOf(Positioned(CompanionWindow::multiplier)).x, "dxcc_x");
+    EXPECT_STREQ(KeysOf(Positioned(CompanionWindow::multiplier)).view, "setup_view_pref");
+    EXPECT_STREQ(KeysOf(Positioned(CompanionWindow::prevQso)).y, "prev_y");
+    EXPECT_STREQ(KeysOf(Positioned(CompanionWindow::prevQso)).view, "setup_view_prev_qso");
 }

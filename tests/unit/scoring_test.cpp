@@ -96,7 +96,7 @@ TEST(Scoring, CabrilloExportScoresWithoutRates) {
     state.htmlResult = 0;
 }
 
-TEST(CallCheckRefresh, PostedOneAtATimeAndRetriedWhenThePostFails) {
+TEST(CallCheckRefresh, NothingIsPostedWithoutASetupWindow) {
     ContestState& state = FreshState();
     CallCheckArgs args;
     args.call = "K1ABC";
@@ -105,21 +105,9 @@ TEST(CallCheckRefresh, PostedOneAtATimeAndRetriedWhenThePostFails) {
     args.band = "20m";
     args.secondBand = "20m";
 
-    // Without a Setup window the flag is not touched.
-    state.refreshReady = 1;
+    // Without a Setup window the flag is not touched (posting one refresh at
+    // a time is tested with the real windows under Wine).
+    state.companion.refreshReady = 1;
     EXPECT_EQ(CheckCall(state, args), 2);
-    EXPECT_EQ(state.refreshReady.load(), 1);
-
-    // A window that cannot take the message (no such window): the post
-    // fails, and the next call is free to post again.
-    int notAWindow = 0;
-    state.setupWindow = &notAWindow;
-    EXPECT_EQ(CheckCall(state, args), 2);
-    EXPECT_EQ(state.refreshReady.load(), 1);
-    // A refresh still pending: nothing is posted, the flag stays down.
-    state.refreshReady = 0;
-    EXPECT_EQ(CheckCall(state, args), 2);
-    EXPECT_EQ(state.refreshReady.load(), 0);
-    state.setupWindow = nullptr;
-    state.refreshReady = 1;
+    EXPECT_EQ(state.companion.refreshReady.load(), 1);
 }

@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -111,11 +114,19 @@ HostQso Qso(const std::string& call, const std::string& band, unsigned freqHz, c
 class CompanionWindows : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A test whose host stalled past the close's limit leaves the plug-in
+        // pinned for the rest of its process: a later test there would not
+        // get a fresh library. ctest runs every test in a process of its own.
+        if (GetModuleHandleA("Stats.dll"))
+            GTEST_SKIP() << "the plug-in is still loaded (pinned by an earlier test of this process)";
         dir = std::make_unique<ScopedWorkDir>();
         std::filesystem::create_directories("Plugins");
-        dorv = std::make_unique<FakeDorv>();
+        dorv = std::make_unique<FakeDorv>(Home());
         plugin = std::make_unique<PluginLibrary>(PluginPath());
     }
+    // Where the host's object lives: the real host's lives on the thread that
+    // calls the exports (this one), which pumps messages between the calls.
+    virtual DorvHome Home() const { return DorvHome::callingThread; }
     void TearDown() override {
         plugin.reset();  // the unload closes the windows
         dorv.reset();
@@ -526,7 +537,7 @@ TEST_F(CompanionWindows, UnloadDuringARefreshDoesNotWaitForTheHost) {
     ASSERT_NE(setup, nullptr);
     ASSERT_NE(WaitForWindow("ZOVA-RTTY-2021 Previous QSO"), nullptr);
     // The refresh calls the host, whose thread goes straight into FreeLibrary
-    // without pumping: the call must be given up, not waited for.
+    // without pumping: the close's wait serves the call, and the thread ends.
     Type("DL1ABC");
     Sleep(50);
     const auto before = std::chrono::steady_clock::now();
@@ -535,3 +546,488 @@ TEST_F(CompanionWindows, UnloadDuringARefreshDoesNotWaitForTheHost) {
     EXPECT_FALSE(IsWindow(setup));
     PumpMessagesFor(500);
 }
+
+TEST_F(CompanionWindows, EnterAndEscapeInTheMultiplierWindowAndItsTopmostState) {
+    Settings("setup_view_pref=1\r\n");
+    dorv->SetDialFrequency(14080000);
+    HWND setup = StartSetup();
+    ASSERT_NE(setup, nullptr);
+    HWND mult = WaitForWindow("ZOVA-RTTY-2021  mult worked 0 on 20m");
+    ASSERT_NE(mult, nullptr);
+    EXPECT_FALSE(Topmost(mult));
+    HWND button = GetDlgItem(mult, IDC_MULTIPLIER_BUTTON);
+    PostMessageW(button, WM_KEYDOWN, VK_RETURN, 0);
+    PumpMessagesFor(200);
+    EXPECT_TRUE(IsWindowVisible(mult)) << "Enter does nothing";
+    PostMessageW(button, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(mult); }, kWaitMs));
+    EXPECT_TRUE(IsWindow(mult)) << "hidden, still followed";
+    EXPECT_TRUE(IsWindowVisible(setup)) << "Escape in a companion window leaves the Setup window";
+
+    // On top: the window comes back topmost; unticked: it comes back plain.
+    Click(setup, IDC_SETUP_ON_TOP);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(mult); }, kWaitMs));
+    HWND topmost = WaitForWindow("ZOVA-RTTY-2021  mult worked 0 on 20m");
+    ASSERT_NE(topmost, nullptr);
+    EXPECT_TRUE(Topmost(topmost));
+    Click(setup, IDC_SETUP_ON_TOP);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(topmost); }, kWaitMs));
+    HWND plain = WaitForWindow("ZOVA-RTTY-2021  mult worked 0 on 20m");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(Topmost(plain));
+    EXPECT_EQ(Setting("setup_window_on_top"), "0");
+    EXPECT_TRUE(Topmost(setup)) << "the Setup window stays on top all along";
+}
+
+TEST_F(CompanionWindows, TheSetupWindowRemembersItsOwnPlace) {
+    HWND setup = StartSetup();
+    ASSERT_NE(setup, nullptr);
+    SetWindowPos(setup, nullptr, 222, 111, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(setup, WM_SETCURSOR, WPARAM(setup), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(Setting("setup_x"), "222");
+    EXPECT_EQ(Setting("setup_y"), "111");
+    EXPECT_EQ(Setting("dxcc_x"), "");
+    EXPECT_EQ(Setting("prev_x"), "");
+
+    // The next Setup window opens there.
+    plugin.reset();  // unloaded first: the next load starts afresh
+    EXPECT_FALSE(IsWindow(setup));
+    plugin = std::make_unique<PluginLibrary>(PluginPath());
+    Settings("Start=0\r\nsetup_x=222\r\nsetup_y=111\r\n");
+    HWND again = StartSetup();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Corner(again).x, 222);
+    EXPECT_EQ(Corner(again).y, 111);
+}
+
+TEST_F(CompanionWindows, WithoutTheHostsObjectTheWindowsOpenEmpty) {
+    dorv.reset();  // the host offers no automation object
+    Settings("setup_view_pref=1\r\nsetup_view_prev_qso=1\r\n");
+    HWND setup = StartSetup();
+    ASSERT_NE(setup, nullptr);
+    HWND mult = WaitForWindow("ZOVA-RTTY-2021 Working mult");
+    HWND prev = WaitForWindow("ZOVA-RTTY-2021 Previous QSO");
+    ASSERT_TRUE(mult && prev);
+    CallCheckCall(*plugin, "DL1ABC", "RTTY", "DL", "20m", nullptr);
+    PumpMessagesFor(300);
+    EXPECT_EQ(Caption(prev), "ZOVA-RTTY-2021 Previous QSO") << "nothing read from a host";
+    EXPECT_EQ(Caption(mult), "ZOVA-RTTY-2021 Working mult");
+    EXPECT_EQ(ItemText(setup, IDC_SETUP_REPORT), "") << "no report";
+    const Picture picture = Capture(GetDlgItem(prev, IDC_PREV_QSO_BUTTON));
+    EXPECT_EQ(picture.DarkPixels(0, 0, picture.width, picture.height), 0);
+}
+
+namespace {
+
+// One failure of the host inside a refresh: what the report says (empty:
+// none) and whether "<SP1>" ran.
+struct HostFailure {
+    const char* what;
+    std::function<void(FakeDorv&)> arrange;
+    const char* report;  // the report's start
+    bool spot;
+};
+
+}  // namespace
+
+TEST_F(CompanionWindows, HostFailuresInsideARefresh) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<HostFailure> cases = {
+        {"disconnected", [](FakeDorv& d) { d.FailCalls(RPC_E_DISCONNECTED); },
+         "Dorv is not answering: GetEntryField: ", false},
+        {"exception", [](FakeDorv& d) { d.FailCalls(DISP_E_EXCEPTION); },
+         "Dorv is not answering: GetEntryField: The host did not carry out the call", false},
+        {"field 5 null", [](FakeDorv& d) { d.SetEntryFieldUnconvertible(5, VT_NULL); },
+         "Dorv is not answering: GetEntryField(5): ", false},
+        {"field 9 null", [](FakeDorv& d) { d.SetEntryFieldUnconvertible(9, VT_NULL); },
+         "Dorv is not answering: GetEntryField(9): ", false},
+        {"dial NaN", [&](FakeDorv& d) { d.SetDialFrequency(nan); }, "", false},
+        {"dial negative", [](FakeDorv& d) { d.SetDialFrequency(-14080000); }, "", true},
+        {"dial infinite", [&](FakeDorv& d) { d.SetDialFrequency(inf); }, "", true},
+    };
+    for (const HostFailure& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A fresh Setup window per case: the report comes once per run.
+        plugin.reset();  // unloaded first: the next load starts afresh
+        dorv.reset();
+        dorv = std::make_unique<FakeDorv>();
+        plugin = std::make_unique<PluginLibrary>(PluginPath());
+        Settings("Start=0\r\nsetup_view_prev_qso=1\r\n");
+        HWND setup = StartSetup();
+        ASSERT_NE(setup, nullptr);
+        HWND prev = WaitForWindow("ZOVA-RTTY-2021 Previous QSO");
+        ASSERT_NE(prev, nullptr);
+        ASSERT_TRUE(dorv->WaitForMacros(2, kWaitMs));
+        PumpMessagesFor(100);  // the first refresh (dial 0: no spot)
+        dorv->ClearRecord();
+        dorv->SetEntryField(5, "DL1ABC");
+        c.arrange(*dorv);
+        CallCheckCall(*plugin, "DL1ABC", "RTTY", "DL", "20m", nullptr);
+        if (*c.report) {
+            EXPECT_TRUE(PumpUntil([&] { return ItemText(setup, IDC_SETUP_REPORT).rfind(c.report, 0) == 0; }, kWaitMs))
+                << ItemText(setup, IDC_SETUP_REPORT);
+        } else {
+            EXPECT_TRUE(dorv->WaitForCalls(4, kWaitMs));
+            PumpMessagesFor(200);
+            EXPECT_EQ(ItemText(setup, IDC_SETUP_REPORT), "");
+            EXPECT_EQ(Caption(prev), "ZOVA-RTTY-2021 Previous QSO with DL1ABC ") << "the refresh went on";
+        }
+        EXPECT_EQ(dorv->Macros(), c.spot ? std::vector<std::string>{"<SP1>"} : std::vector<std::string>{});
+        // The next keystroke refreshes again: the call check was re-armed.
+        dorv->FailCalls(S_OK);
+        dorv->SetEntryField(5, "UA3XYZ");
+        dorv->SetEntryField(9, "");
+        CallCheckCall(*plugin, "UA3XYZ", "RTTY", "DL", "20m", nullptr);
+        EXPECT_EQ(Caption(WaitForCaption(prev, "ZOVA-RTTY-2021 Previous QSO with UA3XYZ ")),
+                  "ZOVA-RTTY-2021 Previous QSO with UA3XYZ ");
+    }
+}
+
+// A long reason is shown whole: the report wraps and the Setup window grows;
+// in Russian the plug-in's words and the host's are each decoded from their
+// own code page.
+TEST_F(CompanionWindows, TheReportShowsTheWholeReasonInEitherLanguage) {
+    for (const bool russian : {false, true}) {
+        SCOPED_TRACE(russian ? "Russian" : "English");
+        plugin.reset();  // unloaded first: the next load starts afresh
+        dorv.reset();
+        dorv = std::make_unique<FakeDorv>();
+        plugin = std::make_unique<PluginLibrary>(PluginPath());
+        const std::wstring reason =
+            L"Das Logbuch ist gesperrt, \u00e4nderungen sind zur Zeit nicht m\u00f6glich \u2014 bitte warten";
+        dorv->SetExceptionDescription(reason);
+        Settings("Start=0\r\n");
+        ASSERT_EQ(Reset(russian ? "UA" : "DL"), 1);
+        HWND setup = nullptr;
+        PumpUntil([&] {
+            for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w; w = FindWindowExW(nullptr, w, L"#32770", nullptr))
+                if (WideText(w).find(L"ZOVA-RTTY 2021") != std::wstring::npos && IsWindowVisible(w)) setup = w;
+            return setup != nullptr;
+        }, kWaitMs);
+        ASSERT_NE(setup, nullptr);
+        ASSERT_TRUE(dorv->WaitForMacros(2, kWaitMs));
+        RECT before{};
+        GetWindowRect(setup, &before);
+        dorv->FailCalls(DISP_E_EXCEPTION);
+        Type("DL1ABC");
+        HWND label = GetDlgItem(setup, IDC_SETUP_REPORT);
+        const std::wstring expected = (russian ? std::wstring(L"Dorv \u043d\u0435 \u043e\u0442\u0432\u0435\u0447\u0430\u0435\u0442: ")
+                                               : std::wstring(L"Dorv is not answering: ")) +
+                                      L"GetEntryField: " + reason;
+        EXPECT_TRUE(PumpUntil([&] { return WideText(label) == expected; }, kWaitMs)) << ItemText(setup, IDC_SETUP_REPORT);
+        PumpMessagesFor(100);
+
+        // Every line of the wrapped text lies inside the label, and the label inside the window.
+        RECT labelRect{}, client{};
+        GetWindowRect(label, &labelRect);
+        MapWindowPoints(nullptr, setup, reinterpret_cast<POINT*>(&labelRect), 2);
+        GetClientRect(setup, &client);
+        HDC dc = GetDC(label);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+        RECT measure{0, 0, labelRect.right - labelRect.left, 0};
+        DrawTextW(dc, expected.c_str(), int(expected.size()), &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        SelectObject(dc, old);
+        ReleaseDC(label, dc);
+        EXPECT_GT(measure.bottom, 20) << "more than one line";
+        EXPECT_GE(labelRect.bottom - labelRect.top, measure.bottom);
+        EXPECT_LE(labelRect.bottom, client.bottom);
+        RECT after{};
+        GetWindowRect(setup, &after);
+        EXPECT_GT(after.bottom - after.top, before.bottom - before.top) << "the window grew";
+        // And the lines are drawn: text below the first line, up to the last.
+        const Picture shown = Capture(label);
+        const int lineHeight = measure.bottom / std::max(1, int(measure.bottom / 13));
+        EXPECT_GT(shown.DarkPixels(0, lineHeight, shown.width, shown.height), 0) << "the second line is drawn";
+        EXPECT_GT(shown.DarkPixels(0, measure.bottom - lineHeight, shown.width, measure.bottom), 0)
+            << "the last line is drawn";
+
+        // The host answers again: the report goes and the window is its own size again.
+        dorv->FailCalls(S_OK);
+        Type("DL1ABC");
+        EXPECT_TRUE(PumpUntil([&] { return WideText(label).empty(); }, kWaitMs));
+        GetWindowRect(setup, &after);
+        EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+    }
+}
+
+namespace {
+
+// Where Windows counts a process's GDI objects and handles, the counts. Wine's
+// counts are stubs (0): there the objects in use are read off its handle
+// tables, which hand out their free slots first and then fresh ones, so the
+// highest of more probes than free slots moves by the number of objects
+// that stayed in use.
+struct ResourceFootprint {
+    long gdiObjects = 0, userObjects = 0, handles = 0;
+};
+
+// The highest of `count` probe slots, in slots.
+template <class Make, class Slot, class Free>
+long HighestProbe(int count, Make make, Slot slot, Free free) {
+    long highest = 0;
+    std::vector<decltype(make())> made;
+    for (int i = 0; i < count; ++i) made.push_back(make());
+    for (auto object : made) {
+        highest = std::max(highest, slot(object));
+        free(object);
+    }
+    return highest;
+}
+
+ResourceFootprint Footprint() {
+    ResourceFootprint footprint;
+    HANDLE process = GetCurrentProcess();
+    footprint.gdiObjects = long(GetGuiResources(process, GR_GDIOBJECTS));
+    footprint.userObjects = long(GetGuiResources(process, GR_USEROBJECTS));
+    DWORD handles = 0;
+    GetProcessHandleCount(process, &handles);
+    footprint.handles = long(handles);
+    if (footprint.gdiObjects == 0)
+        footprint.gdiObjects = HighestProbe(
+            3000, [] { return CreateSolidBrush(RGB(1, 2, 3)); },
+            [](HBRUSH brush) { return long(LOWORD(reinterpret_cast<UINT_PTR>(brush))); },
+            [](HBRUSH brush) { DeleteObject(brush); });
+    if (footprint.handles == 0)
+        footprint.handles = HighestProbe(
+            300, [] { return CreateEventW(nullptr, TRUE, FALSE, nullptr); },
+            [](HANDLE event) { return long(reinterpret_cast<UINT_PTR>(event) / 4); },
+            [](HANDLE event) { CloseHandle(event); });
+    return footprint;
+}
+
+BOOL CALLBACK CountOwn(HWND window, LPARAM counter) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId()) ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+
+int OwnTopLevelWindows() {
+    int count = 0;
+    EnumWindows(CountOwn, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+}  // namespace
+
+TEST_F(CompanionWindows, FiftyOpenPaintCloseCyclesLeakNothing) {
+    dorv->SetDialFrequency(14080000);
+    HWND setup = StartSetup();
+    ASSERT_NE(setup, nullptr);
+    ASSERT_EQ(CallAddData(*plugin, Qso("DL1ABC", "20m", 14080000, "0117", 10, 5)), 1);
+    int out = 0;
+    plugin->GetResult0(&out);
+    auto cycle = [&](int round) {
+        Click(setup, IDC_SETUP_MULTIPLIER);
+        Click(setup, IDC_SETUP_PREV_QSO);
+        const std::string call = round % 2 ? "DL1ABC" : "UA3XYZ";
+        Type(call);
+        HWND prev = WaitForWindow(("ZOVA-RTTY-2021 Previous QSO with " + call + " ").c_str());
+        EXPECT_NE(prev, nullptr);
+        if (prev) UpdateWindow(prev);
+        PumpMessagesFor(20);
+        Click(setup, IDC_SETUP_MULTIPLIER);
+        Click(setup, IDC_SETUP_PREV_QSO);
+        EXPECT_TRUE(PumpUntil([&] { return !IsWindow(prev); }, kWaitMs));
+    };
+    for (int round = 0; round < 5; ++round) cycle(round);  // caches filled
+    PumpMessagesFor(200);
+    const ResourceFootprint before = Footprint();
+    const int windowsBefore = OwnTopLevelWindows();
+    for (int round = 0; round < 50; ++round) cycle(round);
+    PumpMessagesFor(200);
+    const ResourceFootprint after = Footprint();
+    // A leak in a cycle would leave 50 or more behind; the system's own
+    // caches may keep a few.
+    std::printf("[ footprint ] GDI %ld -> %ld, USER %ld -> %ld, handles %ld -> %ld\n", before.gdiObjects,
+                after.gdiObjects, before.userObjects, after.userObjects, before.handles, after.handles);
+    EXPECT_LE(after.gdiObjects - before.gdiObjects, 8) << "GDI objects left behind";
+    EXPECT_LE(after.userObjects - before.userObjects, 4) << "USER objects left behind";
+    EXPECT_LE(after.handles - before.handles, 4) << "handles left open";
+    EXPECT_EQ(OwnTopLevelWindows(), windowsBefore) << "windows left behind";
+}
+
+// ---- the host's threading: its object on the thread that calls the exports
+// (as the real host's), or on a thread of its own ----
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long MsSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+const char* HomeName(DorvHome home) { return home == DorvHome::callingThread ? "callingThread" : "ownThread"; }
+
+bool PluginMapped() { return GetModuleHandleA("Stats.dll") != nullptr; }
+
+// Waits without pumping: the host's thread busy elsewhere.
+bool SleepUntil(const std::function<bool()>& done, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (Clock::now() >= deadline) return false;
+        Sleep(5);
+    }
+    return true;
+}
+
+class HostThreading : public CompanionWindows, public ::testing::WithParamInterface<DorvHome> {
+protected:
+    DorvHome Home() const override { return GetParam(); }
+    void Report(const char* what, long long ms) {
+        std::printf("[ timing ] %s, host object on the %s: %lld ms\n", what, HomeName(GetParam()), ms);
+        RecordProperty(what, std::to_string(ms));
+    }
+    // The windows up, the start's macros and first refresh done.
+    HWND StartAll() {
+        Settings("setup_view_pref=1\r\nsetup_view_prev_qso=1\r\n");
+        dorv->SetDialFrequency(14080000);
+        HWND setup = StartSetup();
+        EXPECT_NE(WaitForWindow("ZOVA-RTTY-2021  mult worked 0 on 20m"), nullptr);
+        EXPECT_NE(WaitForWindow("ZOVA-RTTY-2021 Previous QSO"), nullptr);
+        EXPECT_TRUE(dorv->WaitForMacros(3, kWaitMs));  // RTTY, baud rate, the first spot
+        return setup;
+    }
+    // Unloads the plug-in (FreeLibrary, as the host does) and reports how long it took.
+    long long TimedUnload(const char* what) {
+        const auto unload = Clock::now();
+        plugin.reset();
+        const long long took = MsSince(unload);
+        Report(what, took);
+        return took;
+    }
+    // Every window of the plug-in gone, and the library with them.
+    void ExpectUnloadedCleanly(HWND setup, long long tookMs) {
+        EXPECT_LT(tookMs, 1500) << "within the close's limit, no pin";
+        EXPECT_FALSE(IsWindow(setup));
+        EXPECT_FALSE(PluginMapped()) << "unloaded, not pinned";
+        EXPECT_EQ(FindOwnDialog("ZOVA-RTTY-2021 Previous QSO"), nullptr);
+    }
+};
+
+}  // namespace
+
+TEST_P(HostThreading, EscapeEndsTheWindowsAndTheThread) {
+    HWND setup = StartAll();
+    ASSERT_NE(setup, nullptr);
+    HWND mult = FindOwnDialog("ZOVA-RTTY-2021  mult worked 0 on 20m");
+    const auto start = Clock::now();
+    PostMessageW(GetDlgItem(setup, IDC_SETUP_MULTIPLIER), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(setup) && !IsWindow(mult); }, kWaitMs));
+    Report("Escape to all windows gone", MsSince(start));
+    // The thread has left the library: the unload that follows waits for nothing.
+    PumpMessagesFor(100);
+    const auto unload = Clock::now();
+    plugin.reset();
+    EXPECT_LT(MsSince(unload), 500);
+    EXPECT_FALSE(PluginMapped());
+}
+
+// The reset makes no call into the host's object: the start macros and the
+// first refresh come afterwards, from the companion thread; an unload that
+// follows at once closes the windows in time and unloads.
+TEST_P(HostThreading, UnloadRightAfterAReset) {
+    Settings("setup_view_pref=1\r\nsetup_view_prev_qso=1\r\n");
+    dorv->SetDialFrequency(14080000);
+    const auto reset = Clock::now();
+    ASSERT_EQ(Reset(), 1);
+    Report("reset that starts the windows", MsSince(reset));
+    HWND setup = FindOwnDialog(kSetupCaption);
+    EXPECT_NE(setup, nullptr) << "the Setup window exists when the reset returns";
+    if (GetParam() == DorvHome::callingThread) {
+        EXPECT_TRUE(dorv->Macros().empty()) << "no macro ran inside the reset";
+    }
+
+    ExpectUnloadedCleanly(setup, TimedUnload("unload right after the reset"));
+}
+
+TEST_P(HostThreading, UnloadOnceTheStartHasRun) {
+    HWND setup = StartAll();
+    ASSERT_NE(setup, nullptr);
+    ExpectUnloadedCleanly(setup, TimedUnload("unload with the windows up"));
+}
+
+TEST_P(HostThreading, UnloadDuringARefresh) {
+    HWND setup = StartAll();
+    ASSERT_NE(setup, nullptr);
+    dorv->ClearRecord();
+    Type("DL1ABC");  // the refresh starts calling the host ...
+    Sleep(30);       // ... whose thread goes straight into FreeLibrary
+    ExpectUnloadedCleanly(setup, TimedUnload("unload during a refresh"));
+}
+
+// Escape, then a reset once the Setup window is gone but while its thread
+// still ends (it lets the host's object go, which needs the host's thread):
+// the reset starts new windows.
+TEST_P(HostThreading, ResetWhileTheThreadEnds) {
+    HWND setup = StartAll();
+    ASSERT_NE(setup, nullptr);
+    PostMessageW(GetDlgItem(setup, IDC_SETUP_MULTIPLIER), WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(SleepUntil([&] { return !IsWindow(setup); }, kWaitMs));
+    Settings("Start=0\r\nsetup_view_prev_qso=1\r\n");
+    dorv->ClearRecord();
+    const auto reset = Clock::now();
+    ASSERT_EQ(Reset(), 1);
+    const long long took = MsSince(reset);
+    Report("reset while the old thread ends", took);
+    EXPECT_LT(took, 1500);
+    HWND again = WaitForWindow(kSetupCaption);
+    ASSERT_NE(again, nullptr) << "a new Setup window";
+    EXPECT_NE(WaitForWindow("ZOVA-RTTY-2021 Previous QSO"), nullptr);
+    EXPECT_TRUE(dorv->WaitForMacros(2, kWaitMs));
+    EXPECT_EQ(Setting("Start"), "1");
+}
+
+// The last resort: the host stalls inside a call for longer than the close
+// may wait. The library pins itself and keeps its state; the companion
+// thread, once answered, finds everything whole, ends its windows and leaves;
+// the process goes on.
+TEST_P(HostThreading, AHostThatStallsPastTheLimitLeavesTheLibraryPinnedAndTheProcessWhole) {
+    HWND setup = StartAll();
+    ASSERT_NE(setup, nullptr);
+    HWND prev = FindOwnDialog("ZOVA-RTTY-2021 Previous QSO");
+    for (int i = 0; i < 40; ++i) {
+        char call[16], exchange[8];
+        std::snprintf(call, sizeof call, "K%d", 1000 + i);
+        std::snprintf(exchange, sizeof exchange, "%04d", 1000 + i % 7);
+        ASSERT_EQ(CallAddData(*plugin, Qso(call, i % 2 ? "20m" : "40m", 14080000, exchange, 10, i)), 1);
+    }
+    int out = 0;
+    const std::string summaryBefore = plugin->GetResult0(&out);
+    PumpMessagesFor(100);
+    dorv->StallNextCall(3000);
+    dorv->ClearRecord();
+    Type("DL1ABC");
+    // The refresh's first call is now in the host, stalled (its own thread),
+    // or waits for this thread, which goes into FreeLibrary and takes the
+    // call there, in the close's wait.
+    Sleep(200);
+    const long long took = TimedUnload("unload with the host stalled 3 s in a call");
+    if (GetParam() == DorvHome::ownThread) {
+        EXPECT_GE(took, 1900) << "the close waited its limit";
+        EXPECT_LT(took, 2600);
+        EXPECT_TRUE(PluginMapped()) << "pinned";
+    } else {
+        EXPECT_GE(took, 2900) << "the stalled call ran in the close's wait";
+        EXPECT_LT(took, 4500);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(setup) && !IsWindow(prev); }, 6000)) << "the windows end";
+    PumpMessagesFor(500);  // the thread runs its last steps, in the pinned code if it must
+    EXPECT_EQ(dorv->Calls().size(), 1u) << "no call into the host after the stalled one";
+
+    // What the thread touched after its answer is still whole in the pinned
+    // library: its lock and its log, read here as the thread reads them.
+    if (HMODULE pinned = GetModuleHandleA("Stats.dll")) {
+        auto getResult = reinterpret_cast<GetResult0Fn>(reinterpret_cast<void*>(GetProcAddress(pinned, "GetResult0")));
+        ASSERT_NE(getResult, nullptr);
+        const char* summary = getResult(&out);
+        ASSERT_NE(summary, nullptr);
+        EXPECT_EQ(summary, summaryBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dorv, HostThreading,
+                         ::testing::Values(DorvHome::callingThread, DorvHome::ownThread),
+                         [](const auto& info) { return std::string(HomeName(info.param)); });

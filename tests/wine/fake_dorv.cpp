@@ -1,6 +1,9 @@
 #include "wine/fake_dorv.h"
 
 #include <atomic>
+#include <functional>
+#include <thread>
+#include <utility>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -132,6 +135,12 @@ public:
                                      UINT* argumentError) override {
         if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
         if (result) VariantInit(result);
+        int stall = 0;
+        {
+            std::lock_guard lock(mutex_);
+            stall = std::exchange(stallMs_, 0);
+        }
+        if (stall > 0) Sleep(DWORD(stall));
         DorvCall call;
         call.member = id;
         call.thread = GetCurrentThreadId();
@@ -145,6 +154,8 @@ public:
     std::map<long, Field> fields_;
     double dialHz_ = 0;
     HRESULT failure_ = S_OK;
+    std::wstring description_ = L"The host did not carry out the call";
+    int stallMs_ = 0;
     std::vector<DorvCall> calls_;
 
 private:
@@ -179,7 +190,7 @@ private:
             if (failure_ == DISP_E_EXCEPTION && exception) {
                 *exception = EXCEPINFO{};
                 exception->bstrSource = SysAllocString(kDorvProgId);
-                exception->bstrDescription = SysAllocString(L"The host did not carry out the call");
+                exception->bstrDescription = SysAllocString(description_.c_str());
                 exception->scode = E_FAIL;
             }
             return failure_;
@@ -216,7 +227,83 @@ private:
     std::atomic<ULONG> references_{1};
 };
 
-FakeDorv::FakeDorv() {
+// The thread an ownThread object lives on: it sets the object up, pumps
+// messages until told to stop, and tears the object down.
+class FakeDorv::Home {
+public:
+    explicit Home(FakeDorv& dorv) : thread_([this, &dorv] { Main(dorv); }) {
+        ready_.wait(false);
+        if (!error_.empty()) {
+            thread_.join();
+            throw std::runtime_error(error_);
+        }
+    }
+    ~Home() {
+        PostThreadMessageW(threadId_.load(), WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    // Runs `work` on the home thread and waits for it.
+    void Run(const std::function<void()>& work) {
+        std::atomic<bool> done{false};
+        auto task = new std::function<void()>([&] {
+            work();
+            done = true;
+            done.notify_one();
+        });
+        PostThreadMessageW(threadId_.load(), kRunMessage, 0, reinterpret_cast<LPARAM>(task));
+        done.wait(false);
+    }
+
+private:
+    static constexpr UINT kRunMessage = WM_APP + 1;
+
+    void Main(FakeDorv& dorv) {
+        threadId_ = GetCurrentThreadId();
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue
+        try {
+            dorv.Setup();
+        } catch (const std::exception& e) {
+            error_ = e.what();
+        }
+        const bool ok = error_.empty();
+        ready_ = true;
+        ready_.notify_one();
+        if (!ok) return;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            if (message.message == kRunMessage && !message.hwnd) {
+                auto* task = reinterpret_cast<std::function<void()>*>(message.lParam);
+                (*task)();
+                delete task;
+                continue;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        dorv.Teardown();
+    }
+
+    std::atomic<DWORD> threadId_{0};
+    std::atomic<bool> ready_{false};
+    std::string error_;
+    std::thread thread_;
+};
+
+FakeDorv::FakeDorv(DorvHome home) {
+    if (home == DorvHome::ownThread)
+        home_ = new Home(*this);
+    else
+        Setup();
+}
+
+FakeDorv::~FakeDorv() {
+    if (home_)
+        delete home_;  // tears down on its own thread
+    else
+        Teardown();
+}
+
+void FakeDorv::Setup() {
     const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     if (FAILED(init)) throw std::runtime_error(HresultText("CoInitializeEx (apartment-threaded)", init));
     comInitialised_ = true;
@@ -253,24 +340,31 @@ FakeDorv::FakeDorv() {
     }
 }
 
-FakeDorv::~FakeDorv() {
-    Unregister();
+void FakeDorv::Teardown() {
+    if (registered_) RevokeActiveObject(registration_, nullptr);
+    registered_ = false;
+    CoDisconnectObject(object_, 0);
     RegDeleteTreeW(HKEY_CLASSES_ROOT, kDorvProgId);
     object_->Release();
     if (comInitialised_) CoUninitialize();
 }
 
 void FakeDorv::Unregister() {
-    if (registered_) RevokeActiveObject(registration_, nullptr);
-    registered_ = false;
-    // Drops the stubs' references: proxies in other apartments now fail.
-    CoDisconnectObject(object_, 0);
+    auto work = [this] {
+        if (registered_) RevokeActiveObject(registration_, nullptr);
+        registered_ = false;
+        // Drops the stubs' references: proxies in other apartments now fail.
+        CoDisconnectObject(object_, 0);
+    };
+    if (home_) home_->Run(work); else work();
 }
 
 void FakeDorv::Register() {
     if (registered_) return;
-    if (HRESULT hr = RegisterRunning(); FAILED(hr))
-        throw std::runtime_error(HresultText("RegisterActiveObject", hr));
+    HRESULT hr = S_OK;
+    auto work = [&] { hr = RegisterRunning(); };
+    if (home_) home_->Run(work); else work();
+    if (FAILED(hr)) throw std::runtime_error(HresultText("RegisterActiveObject", hr));
 }
 
 HRESULT FakeDorv::RegisterRunning() {
@@ -310,6 +404,16 @@ std::string FakeDorv::EntryField(long index) const {
 void FakeDorv::FailCalls(HRESULT error) {
     std::lock_guard lock(object_->mutex_);
     object_->failure_ = error;
+}
+
+void FakeDorv::SetExceptionDescription(const std::wstring& description) {
+    std::lock_guard lock(object_->mutex_);
+    object_->description_ = description;
+}
+
+void FakeDorv::StallNextCall(int ms) {
+    std::lock_guard lock(object_->mutex_);
+    object_->stallMs_ = ms;
 }
 
 std::vector<DorvCall> FakeDorv::Calls() const {

@@ -3,10 +3,16 @@
 // program: a running object registered as the host registers it, answering the
 // four members the plug-in calls from settable values and recording what it
 // receives. The plug-in's companion thread attaches with CLSIDFromProgID and
-// GetActiveObject and calls IDispatch::Invoke with the fixed dispatch ids; the
-// calls are marshalled to the thread that created the FakeDorv, which must
-// pump messages meanwhile (PumpUntil, PumpMessagesFor, the WaitFor* members),
-// as a GUI host's main thread does.
+// GetActiveObject and calls IDispatch::Invoke with the fixed dispatch ids.
+//
+// Where the object lives (DorvHome):
+// - callingThread, as the real host's: in the single-threaded apartment of
+//   the thread that creates the FakeDorv, which is the thread that calls the
+//   exports and unloads the plug-in. Calls are served only while that thread
+//   pumps messages (PumpUntil, PumpMessagesFor, the WaitFor* members) or waits
+//   in a wait that serves COM, as a GUI host's main thread does between calls.
+// - ownThread: in the apartment of a thread of its own that always pumps, so
+//   calls are served whatever the calling thread does.
 //
 // Calls are checked as an automation server checks them: an unknown id or a
 // wrong kind (a put, a macro read as a property) gives DISP_E_MEMBERNOTFOUND,
@@ -50,13 +56,15 @@ struct FieldWrite {
     bool operator==(const FieldWrite&) const = default;
 };
 
+enum class DorvHome { callingThread, ownThread };
+
 class FakeDorv {
 public:
-    // Initialises COM on the calling thread (apartment-threaded), maps the
+    // Initialises COM on the object's thread (apartment-threaded), maps the
     // ProgID under HKEY_CLASSES_ROOT to a class id made for this instance (so a
     // leftover of an earlier run never answers) and registers the running
     // object (ACTIVEOBJECT_STRONG). Throws std::runtime_error when any step fails.
-    FakeDorv();
+    explicit FakeDorv(DorvHome home = DorvHome::callingThread);
     // Unregister(), removes the ProgID key, releases the object and
     // uninitialises COM. Must run on the thread that constructed it.
     ~FakeDorv();
@@ -88,6 +96,11 @@ public:
     // "Dorv2.Application", a description, scode E_FAIL) that the caller frees.
     // Failed calls are recorded in Calls() but are no macro run and no field write.
     void FailCalls(HRESULT error);
+    // The description a DISP_E_EXCEPTION failure gives.
+    void SetExceptionDescription(const std::wstring& description);
+    // The next call waits this long on the object's thread before it is served
+    // as usual: a host busy inside a call.
+    void StallNextCall(int ms);
 
     // What was received; any thread.
     std::vector<DorvCall> Calls() const;
@@ -103,7 +116,11 @@ public:
 
 private:
     class Object;
+    class Home;
+    void Setup();
+    void Teardown();
     HRESULT RegisterRunning();
+    Home* home_ = nullptr;  // the own thread, if any
     CLSID clsid_{};
     Object* object_ = nullptr;
     DWORD registration_ = 0;

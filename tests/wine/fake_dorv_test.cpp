@@ -408,3 +408,41 @@ TEST_F(FakeDorvTest, TeardownRevokesTheObjectAndRemovesTheProgId) {
 }
 
 }  // namespace
+
+// On a thread of its own the object answers while the creating thread does
+// not pump at all, and leaves and comes back through that thread.
+TEST(FakeDorvOwnThread, AnswersWhileTheCreatingThreadDoesNotPump) {
+    FakeDorv host(DorvHome::ownThread);
+    host.SetEntryField(5, "DL1ABC");
+    auto readCall = [&] {
+        std::string field;
+        std::thread plugin([&] {
+            CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+            HRESULT hr;
+            if (IDispatch* dorv = AttachToHost(hr)) {
+                Variant index, value;
+                if (Call(dorv, dorv_member::kGetEntryField, DISPATCH_METHOD, {Long(index, 5)}, &value.value) == S_OK)
+                    field = TextOf(value);
+                dorv->Release();
+            }
+            CoUninitialize();
+        });
+        plugin.join();  // no pumping here
+        return field;
+    };
+    EXPECT_EQ(readCall(), "DL1ABC");
+    const std::vector<DorvCall> calls = host.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NE(calls[0].thread, GetCurrentThreadId()) << "served on the object's own thread";
+
+    host.Unregister();
+    EXPECT_EQ(readCall(), "") << "gone";
+    host.Register();
+    EXPECT_EQ(readCall(), "DL1ABC") << "back";
+
+    // A stalled call is answered after the stall.
+    host.StallNextCall(300);
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_EQ(readCall(), "DL1ABC");
+    EXPECT_GE(GetTickCount64() - start, 290u);
+}

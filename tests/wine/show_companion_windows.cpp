@@ -1,7 +1,8 @@
 // Plays the host through a short session so the companion windows show what
 // they show in a contest, then keeps them up for the given number of seconds:
-// for screenshots. "ru" runs the session for a Russian-speaking station.
-// Usage: show_companion_windows [seconds] [ru]
+// for screenshots. "ru" runs the session for a Russian-speaking station;
+// "fail" makes the host refuse the last keystroke's calls, with a reason.
+// Usage: show_companion_windows [seconds] [ru|en] [fail]
 #include <cstdlib>
 #include <string>
 
@@ -29,13 +30,16 @@ HostQso Qso(const char* call, const char* band, unsigned hz, const char* exch, i
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
     const bool russian = argc > 2 && std::string(argv[2]) == "ru";
+    const bool fail = argc > 3 && std::string(argv[3]) == "fail";
     char program[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, program, MAX_PATH);
 
     ScopedWorkDir dir;
+    // With a report the Setup window grows: the multiplier window opens below it.
     WriteFileBytes("Plugins/ZOVA-RTTY.ini",
-                   "[Settings]\r\nsetup_x=20\r\nsetup_y=20\r\ndxcc_x=20\r\ndxcc_y=140\r\n"
-                   "prev_x=400\r\nprev_y=20\r\nsetup_view_pref=1\r\nsetup_view_prev_qso=1\r\n");
+                   std::string("[Settings]\r\nsetup_x=20\r\nsetup_y=20\r\ndxcc_x=20\r\ndxcc_y=") +
+                       (fail ? "200" : "140") +
+                       "\r\nprev_x=400\r\nprev_y=20\r\nsetup_view_pref=1\r\nsetup_view_prev_qso=1\r\n");
     WriteFileBytes("Plugins/ZOVA_RTTY_CH.hlp", "UA3XYZ IVAN 0117\r\nDL1ABC HANS 0042\r\n");
     FakeDorv dorv;
     dorv.SetDialFrequency(14083500);
@@ -69,6 +73,12 @@ int main(int argc, char** argv) {
         dorv.SetEntryField(5, typed);
         CallCheckCall(plugin, typed.c_str(), "RTTY", reset.ownPrefix.c_str(), "20m", nullptr);
         PumpMessagesFor(150);
+    }
+    if (fail) {
+        dorv.SetExceptionDescription(L"The log is being re-scored; entry fields cannot be read until it ends");
+        dorv.FailCalls(DISP_E_EXCEPTION);
+        dorv.SetEntryField(5, "UA3XY");
+        CallCheckCall(plugin, "UA3XY", "RTTY", reset.ownPrefix.c_str(), "20m", nullptr);
     }
     PumpMessagesFor(seconds * 1000);
     return 0;

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Screenshots of the companion windows as Stats.dll shows them in a session
 # played by the host stand-in, in a Wine virtual desktop on a private Xvfb
-# display: the three windows (English), and the Setup window in Russian.
+# display: the three windows (English), the Setup window in Russian, and the
+# Setup window reporting a host that refuses a call (Russian).
 # Usage: tools/screenshots/companion_windows.sh [windows-build-dir] [docs-dir]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -19,10 +20,10 @@ cat >"$work/shoot.sh" <<SHOT
 #!/bin/bash
 set -u
 wineserver -p; wineboot </dev/null >/dev/null 2>&1
-for language in en ru; do
-  wine explorer /desktop=companion,760x400 "$program" 14 \$language >/dev/null 2>&1 &
+for shot in en ru ru-fail; do
+  wine explorer /desktop=companion,760x400 "$program" 14 \${shot%-fail} \${shot#*-} >/dev/null 2>&1 &
   sleep 10
-  import -window root "$work/\$language.png"
+  import -window root "$work/\$shot.png"
   wait
 done
 wineserver -k
@@ -34,6 +35,8 @@ convert "$work/en.png" -crop 760x400+0+0 +repage -fuzz 2% -trim +repage "$docs/c
 # The Russian Setup window: the top-left window of the desktop.
 convert "$work/ru.png" -crop 760x400+0+0 +repage -fuzz 2% -trim +repage "$work/ru-all.png"
 convert "$work/ru-all.png" -crop 330x110+0+0 +repage -fuzz 2% -trim +repage "$docs/setup-russian.png"
-for shot in companion-windows setup-russian; do
+convert "$work/ru-fail.png" -crop 760x400+0+0 +repage -fuzz 2% -trim +repage "$work/ru-fail-all.png"
+convert "$work/ru-fail-all.png" -crop 330x160+0+0 +repage -fuzz 2% -trim +repage "$docs/setup-report.png"
+for shot in companion-windows setup-russian setup-report; do
   echo "$docs/$shot.png: $(identify -format '%wx%h' "$docs/$shot.png")"
 done

@@ -1,31 +1,14 @@
 #include "ui/win32/companion_dialogs.h"
 
+#include <algorithm>
+
 #include "resource.h"
-#include "ui/button_drawing.h"
-#include "ui/win32/dialog_forwarding.h"
 #include "ui/win32/offscreen_surface.h"
 #include "ui/win32/window_text_win32.h"
-
-std::atomic<bool> gCompanionClosing{false};
 
 namespace {
 
 const COLORREF kBackground = RGB(kPaleYellow.r, kPaleYellow.g, kPaleYellow.b);
-
-void MakeTopmost(HWND window) {
-    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-}
-
-void MoveTo(HWND window, ScreenPoint corner) {
-    SetWindowPos(window, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-}
-
-// The frame every companion window shares: icon, and no close box (Escape
-// or the Setup window close them).
-void DressFrame(HWND window, HICON icon) {
-    if (icon) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    if (HMENU menu = GetSystemMenu(window, FALSE)) EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_DISABLED);
-}
 
 ScreenPoint Corner(HWND window) {
     RECT rect{};
@@ -33,139 +16,92 @@ ScreenPoint Corner(HWND window) {
     return {rect.left, rect.top};
 }
 
-INT_PTR PaleColours(HDC dc, HBRUSH brush) {
-    SetTextColor(dc, RGB(0, 0, 0));
-    SetBkColor(dc, kBackground);
-    return reinterpret_cast<INT_PTR>(brush);
+int ButtonOf(CompanionWindow window) {
+    return window == CompanionWindow::multiplier ? IDC_MULTIPLIER_BUTTON : IDC_PREV_QSO_BUTTON;
 }
 
 }  // namespace
 
-HINSTANCE ThisModule() {
-    HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&ThisModule), &module);
-    return module;
-}
-
 // ---- the multiplier and previous-QSO windows ----
 
-bool CompanionDialog::Create() {
+bool CompanionDialog::Open() {
     const int id = kind_ == CompanionWindow::multiplier ? IDD_MULTIPLIER : IDD_PREV_QSO;
-    CreateDialogParamW(ThisModule(), MAKEINTRESOURCEW(id), nullptr,
-                       ForwardingDialogProc<CompanionDialog>, reinterpret_cast<LPARAM>(this));
-    if (!window_) return false;
-    ShowWindow(window_, SW_SHOW);
+    if (!Create(owner_.Module(), id)) return false;
+    ShowWindow(window(), SW_SHOW);
     return true;
 }
 
-void CompanionDialog::Destroy() {
-    if (window_) DestroyWindow(window_);
+void CompanionDialog::OnInitDialog() {
+    const CompanionWindowOwner::Placement placement = owner_.PlacementOf(kind_);
+    MoveTo(placement.corner.x, placement.corner.y);
+    if (placement.topmost) MakeTopmost();
+    // The multiplier window keeps the system's dialog colours.
+    if (kind_ == CompanionWindow::prevQso) SetBackground(kBackground);
+    DressFrame(owner_.Icon());
 }
 
-INT_PTR CompanionDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+void CompanionDialog::OnCancel() {
+    // Escape hides the window; it stays recorded and refreshed until its box
+    // is unticked.
+    ShowWindow(window(), SW_HIDE);
+}
+
+INT_PTR CompanionDialog::OnMessage(UINT message, WPARAM, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG: {
-        CompanionMemory& memory = setup_.memory();
-        MoveTo(window_, CompanionWindowPosition(kind_, memory, setup_.settings()));
-        if (memory.windowsOnTop) MakeTopmost(window_);
-        if (kind_ == CompanionWindow::prevQso) backgroundBrush_ = CreateSolidBrush(kBackground);
-        DressFrame(window_, setup_.icon());
-        return TRUE;
-    }
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-        if (backgroundBrush_) return PaleColours(reinterpret_cast<HDC>(wParam), backgroundBrush_);
-        return FALSE;
     case WM_SETCURSOR:
-        RememberPosition(kind_ == CompanionWindow::multiplier ? PositionedWindow::multiplier
-                                                              : PositionedWindow::prevQso,
-                         Corner(window_), setup_.memory(), setup_.settings());
+        owner_.Rested(kind_, Corner(window()));
         return FALSE;
     case WM_SIZE:
         if (kind_ == CompanionWindow::multiplier) {
-            if (HWND button = GetDlgItem(window_, IDC_MULTIPLIER_BUTTON))
+            if (HWND button = GetDlgItem(window(), IDC_MULTIPLIER_BUTTON))
                 MoveWindow(button, 1, 1, LOWORD(lParam) - 4, HIWORD(lParam) - 4, TRUE);
         }
         return FALSE;
-    case WM_DRAWITEM:
-        Paint(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    case WM_DRAWITEM: {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        const DrawList picture = owner_.Picture(kind_, {item.rcItem.right, item.rcItem.bottom});
+        OffscreenSurface surface(item.hDC);
+        ExecuteDrawList(surface.dc(), picture);
         return TRUE;
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK) return TRUE;  // Enter does nothing
-        if (LOWORD(wParam) == IDCANCEL) {
-            // Escape hides the window; it stays recorded and refreshed until
-            // its box is unticked.
-            ShowWindow(window_, SW_HIDE);
-            return TRUE;
-        }
-        return FALSE;
-    case WM_CLOSE:
-        DestroyWindow(window_);
-        return TRUE;
+    }
     }
     return FALSE;
 }
 
-void CompanionDialog::WindowDestroyed() {
-    window_ = nullptr;
-    if (backgroundBrush_) DeleteObject(backgroundBrush_);
-    backgroundBrush_ = nullptr;
-    setup_.Forget(kind_);
-}
-
-void CompanionDialog::Paint(const DRAWITEMSTRUCT& item) {
-    const CompanionMemory& memory = setup_.memory();
-    const ItemSize size{item.rcItem.right, item.rcItem.bottom};
-    const DrawList ops =
-        kind_ == CompanionWindow::multiplier
-            ? DrawMultipliers(setup_.contest().MultList(memory.currentBandIndex), memory.currentBandIndex, size)
-            : DrawPrevQso(memory.currentCall, memory.currentBandIndex, setup_.contest().Grid(), size);
-    OffscreenSurface surface(item.hDC);
-    ExecuteDrawList(surface.dc(), ops);
-}
-
 // ---- the Setup window ----
 
-SetupDialog::SetupDialog(ContestLink& contest, CompanionHandles& handles, CompanionMemory& memory,
-                         HICON icon)
-    : contest_(contest), handles_(handles), memory_(memory), settings_(contest.Settings()), icon_(icon) {}
+SetupDialog::SetupDialog(CompanionThread::Platform& shared, HICON icon)
+    : shared_(shared),
+      contest_(*shared.contest.load()),
+      memory_(shared.memory),
+      settings_(contest_.Settings()),
+      icon_(icon) {}
 
 SetupDialog::~SetupDialog() {
-    mult_.Destroy();
+    // The companion windows go first, the Setup window last.
     prev_.Destroy();
-    if (window_) DestroyWindow(window_);
-    if (backgroundBrush_) DeleteObject(backgroundBrush_);
+    mult_.Destroy();
+    Destroy();
 }
 
-void SetupDialog::Run(void (*started)()) {
-    started_ = started;
-    CreateDialogParamW(ThisModule(), MAKEINTRESOURCEW(IDD_SETUP), nullptr,
-                       ForwardingDialogProc<SetupDialog>, reinterpret_cast<LPARAM>(this));
-    if (!window_) {
-        started();
+void SetupDialog::Run(const std::function<void()>& pastStart) {
+    if (!Create(Module(), IDD_SETUP)) {
+        pastStart();
         return;
     }
-    ShowWindow(window_, SW_SHOW);
-    UpdateWindow(window_);
-    // The first refresh opens the wanted windows. Once they are shown and
-    // painted, whatever the start loads is loaded: from here on the thread
-    // needs nothing the loader lock guards, so an unload may come at any time.
-    MSG message;
-    for (int handled = 0; handled < 1000 && !ended_ && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++handled) {
-        if (message.message == WM_QUIT) {
-            PostQuitMessage(int(message.wParam));
-            break;
-        }
-        if (!IsDialogMessageOfAny(message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    if (started_) started_();
+    ShowWindow(window(), SW_SHOW);
+    UpdateWindow(window());
+    // A closer that came before the window existed saw nothing to close.
+    if (Closing()) End();
+    if (!Closing()) host_.Attach();
+    pastStart();
+
+    // The rest runs after the host's reset has returned.
+    RunStartMacros(session_, host_, *this, contest_.Texts());
+    PostRefresh();  // the first refresh opens the windows whose boxes are ticked
     // The thread's own loop, so that all three dialogs get the dialog keys
     // (Tab, Enter, Escape); a modal dialog's loop serves only its own.
+    MSG message;
     while (!ended_) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) {
@@ -180,114 +116,80 @@ void SetupDialog::Run(void (*started)()) {
 }
 
 bool SetupDialog::IsDialogMessageOfAny(MSG& message) {
-    for (HWND dialog : {window_, mult_.window(), prev_.window()})
+    for (HWND dialog : {window(), mult_.window(), prev_.window()})
         if (dialog && (message.hwnd == dialog || IsChild(dialog, message.hwnd)))
             return IsDialogMessageW(dialog, &message);
     return false;
 }
 
-INT_PTR SetupDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM) {
+void SetupDialog::OnInitDialog() {
+    // Published first: a closer may come while the window starts.
+    shared_.setupWindow.store(window());
+
+    const ContestTexts texts = contest_.Texts();
+    const SetupStart start = StartSetup(session_, memory_, settings_, texts);
+    ShowFlags(session_.flags);
+    MoveTo(start.position.x, start.position.y);
+    MakeTopmost();  // the Setup window is always on top
+    SetBackground(kBackground);
+    DressFrame(icon_);
+    SetWindowTextOf(window(), start.caption);
+    if (texts.russianUi) {
+        SetWindowTextOf(GetDlgItem(window(), IDC_SETUP_TO_DISPLAY), start.labels.toDisplay);
+        SetWindowTextOf(GetDlgItem(window(), IDC_SETUP_MULTIPLIER), start.labels.multiplier);
+        SetWindowTextOf(GetDlgItem(window(), IDC_SETUP_PREV_QSO), start.labels.prevQso);
+        SetWindowTextOf(GetDlgItem(window(), IDC_SETUP_ON_TOP), start.labels.windowOnTop);
+    }
+}
+
+INT_PTR SetupDialog::OnMessage(UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_INITDIALOG:
-        OnInitDialog();
-        return TRUE;
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-        return PaleColours(reinterpret_cast<HDC>(wParam), backgroundBrush_);
     case WM_SETCURSOR:
-        RememberPosition(PositionedWindow::setup, Corner(window_), memory_, settings_);
+        RememberPosition(PositionedWindow::setup, Corner(window()), memory_, settings_);
         return FALSE;
     case WM_COMMAND:
-        if (HIWORD(wParam) == BN_CLICKED) {
-            switch (LOWORD(wParam)) {
-            case IDC_SETUP_ON_TOP:
-                ToggleOnTop(session_, memory_, *this, settings_);
-                return TRUE;
-            case IDC_SETUP_MULTIPLIER:
-                ToggleWindow(CompanionWindow::multiplier, session_, *this, settings_, contest_.Texts());
-                ShowFlags(session_.flags);
-                return TRUE;
-            case IDC_SETUP_PREV_QSO:
-                ToggleWindow(CompanionWindow::prevQso, session_, *this, settings_, contest_.Texts());
-                ShowFlags(session_.flags);
-                return TRUE;
-            }
-        }
-        if (LOWORD(wParam) == IDOK) return TRUE;  // Enter does nothing
-        if (LOWORD(wParam) == IDCANCEL) {  // Escape ends the companion thread
-            End();
+        if (HIWORD(wParam) != BN_CLICKED) return FALSE;
+        switch (LOWORD(wParam)) {
+        case IDC_SETUP_ON_TOP:
+            ToggleOnTop(session_, memory_, *this, settings_);
+            return TRUE;
+        case IDC_SETUP_MULTIPLIER:
+            ToggleWindow(CompanionWindow::multiplier, session_, *this, settings_, contest_.Texts());
+            return TRUE;
+        case IDC_SETUP_PREV_QSO:
+            ToggleWindow(CompanionWindow::prevQso, session_, *this, settings_, contest_.Texts());
             return TRUE;
         }
         return FALSE;
-    case WM_CLOSE:
-        End();
-        return TRUE;
     case kRefreshWindowsMessage:
-        OnRefresh();
+        OnRefreshMessage(session_, memory_, host_, contest_, *this, settings_);
         return TRUE;
     }
     return FALSE;
 }
 
-void SetupDialog::OnInitDialog() {
-    // Published first: a closer may come while the start talks to the host.
-    handles_.setupWindow.store(window_);
-
-    const ContestTexts texts = contest_.Texts();
-    const SetupStart start = StartSetup(session_, memory_, settings_, texts);
-    ShowFlags(session_.flags);
-    MoveTo(window_, start.position);
-    MakeTopmost(window_);  // the Setup window is always on top
-    backgroundBrush_ = CreateSolidBrush(kBackground);
-    if (icon_) SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-    SetWindowTextOf(window_, start.caption);
-    if (texts.russianUi) {
-        SetWindowTextOf(GetDlgItem(window_, IDC_SETUP_TO_DISPLAY), start.labels.toDisplay);
-        SetWindowTextOf(GetDlgItem(window_, IDC_SETUP_MULTIPLIER), start.labels.multiplier);
-        SetWindowTextOf(GetDlgItem(window_, IDC_SETUP_PREV_QSO), start.labels.prevQso);
-        SetWindowTextOf(GetDlgItem(window_, IDC_SETUP_ON_TOP), start.labels.windowOnTop);
-    }
-    if (!gCompanionClosing.load()) {
-        host_.Attach();
-        RunStartMacros(session_, host_, *this, texts);
-    }
-    PostRefresh();
-    if (HMENU menu = GetSystemMenu(window_, FALSE)) EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_DISABLED);
-}
-
-void SetupDialog::OnRefresh() {
-    // A call into the host waits in a loop that may deliver the next refresh:
-    // run it after this one instead of inside it.
-    if (refreshing_) {
-        refreshAgain_ = true;
-        return;
-    }
-    refreshing_ = true;
-    do {
-        refreshAgain_ = false;
-        if (ended_ || gCompanionClosing.load()) {
-            contest_.RefreshDone();
-            break;
-        }
-        RefreshWindows(session_, memory_, host_, contest_, *this, settings_);
-    } while (refreshAgain_);
-    refreshing_ = false;
+void SetupDialog::OnDestroyed(HWND handle) {
+    // `setupWindow` means the window exists: cleared as it goes, so a reset
+    // from now on starts a new thread even while this one is still ending.
+    shared_.setupWindow.compare_exchange_strong(handle, nullptr);
+    ended_ = true;
 }
 
 void SetupDialog::End() {
     ended_ = true;
     // A sent WM_CLOSE is handled inside GetMessage, which returns only for a
     // posted message: this one lets the loop see the end.
-    PostMessageW(window_, WM_NULL, 0, 0);
+    PostMessageW(window(), WM_NULL, 0, 0);
 }
+
+bool SetupDialog::Closing() const { return ended_ || shared_.owner.Closing(); }
 
 bool SetupDialog::IsOpen(CompanionWindow window) const { return Dialog(window).window() != nullptr; }
 
 void SetupDialog::Open(CompanionWindow window, const WindowText& caption) {
     CompanionDialog& dialog = Dialog(window);
-    if (dialog.window() || !dialog.Create()) return;
-    (window == CompanionWindow::multiplier ? handles_.multWindow : handles_.prevQsoWindow).store(dialog.window());
+    if (dialog.window() || !dialog.Open()) return;
+    Handle(window).store(dialog.window());
     SetWindowTextOf(dialog.window(), caption);
 }
 
@@ -295,8 +197,8 @@ void SetupDialog::Close(CompanionWindow window) {
     if (HWND open = Dialog(window).window()) SendMessageW(open, WM_CLOSE, 0, 0);
 }
 
-void SetupDialog::Forget(CompanionWindow window) {
-    (window == CompanionWindow::multiplier ? handles_.multWindow : handles_.prevQsoWindow).store(nullptr);
+void SetupDialog::Gone(CompanionWindow window, HWND handle) {
+    Handle(window).compare_exchange_strong(handle, nullptr);  // only while it is this one
 }
 
 void SetupDialog::SetCaption(CompanionWindow window, const WindowText& caption) {
@@ -304,21 +206,73 @@ void SetupDialog::SetCaption(CompanionWindow window, const WindowText& caption) 
 }
 
 void SetupDialog::Repaint(CompanionWindow window) {
-    const int button = window == CompanionWindow::multiplier ? IDC_MULTIPLIER_BUTTON : IDC_PREV_QSO_BUTTON;
-    if (HWND open = Dialog(window).window()) InvalidateRect(GetDlgItem(open, button), nullptr, FALSE);
+    if (HWND open = Dialog(window).window()) InvalidateRect(GetDlgItem(open, ButtonOf(window)), nullptr, FALSE);
 }
 
 void SetupDialog::PostRefresh() {
-    if (window_) PostMessageW(window_, kRefreshWindowsMessage, 0, 0);
+    if (window()) PostMessageW(window(), kRefreshWindowsMessage, 0, 0);
 }
 
 void SetupDialog::ShowFlags(const SetupFlags& flags) {
-    CheckDlgButton(window_, IDC_SETUP_ON_TOP, flags.onTop ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(window_, IDC_SETUP_MULTIPLIER, flags.viewMult ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(window_, IDC_SETUP_PREV_QSO, flags.viewPrevQso ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(window(), IDC_SETUP_ON_TOP, flags.onTop ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(window(), IDC_SETUP_MULTIPLIER, flags.viewMult ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(window(), IDC_SETUP_PREV_QSO, flags.viewPrevQso ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void SetupDialog::ShowReport(const WindowText& report) {
-    if (gCompanionClosing.load()) return;  // a call cancelled by the closer is no fault of the host
-    SetWindowTextOf(GetDlgItem(window_, IDC_SETUP_REPORT), report);
+    SetWindowTextOf(GetDlgItem(window(), IDC_SETUP_REPORT), report);
+    FitReport();
+}
+
+// The report wraps at the window's width; the window grows to show all of
+// it, and shrinks back when it is cleared.
+void SetupDialog::FitReport() {
+    HWND label = GetDlgItem(window(), IDC_SETUP_REPORT);
+    if (!label) return;
+    RECT box{};
+    GetWindowRect(label, &box);
+    MapWindowPoints(nullptr, window(), reinterpret_cast<POINT*>(&box), 2);
+    const int width = box.right - box.left;
+
+    std::wstring text(size_t(GetWindowTextLengthW(label)) + 1, L'\0');
+    text.resize(size_t(GetWindowTextW(label, text.data(), int(text.size()))));
+    int height = 0;
+    if (!text.empty()) {
+        HDC dc = GetDC(label);
+        {
+            SelectedObject font(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+            RECT measure{0, 0, width, 0};
+            DrawTextW(dc, text.c_str(), int(text.size()), &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+            height = measure.bottom;
+        }
+        ReleaseDC(label, dc);
+    }
+    SetWindowPos(label, nullptr, 0, 0, width, std::max(height, 1), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    // The client area ends a little below the report, or where the template ends it.
+    RECT templateBottom{0, 0, 1, 64};
+    MapDialogRect(window(), &templateBottom);
+    const int clientHeight = std::max<int>(templateBottom.bottom, box.top + height + 4);
+    RECT client{}, frame{};
+    GetClientRect(window(), &client);
+    GetWindowRect(window(), &frame);
+    const int grow = clientHeight - client.bottom;
+    if (grow != 0)
+        SetWindowPos(window(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + grow,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window(), nullptr, TRUE);
+}
+
+CompanionWindowOwner::Placement SetupDialog::PlacementOf(CompanionWindow window) {
+    return {CompanionWindowPosition(window, memory_, settings_), memory_.windowsOnTop != 0};
+}
+
+void SetupDialog::Rested(CompanionWindow window, ScreenPoint corner) {
+    RememberPosition(Positioned(window), corner, memory_, settings_);
+}
+
+DrawList SetupDialog::Picture(CompanionWindow window, ItemSize size) {
+    if (window == CompanionWindow::multiplier)
+        return DrawMultipliers(contest_.MultList(memory_.currentBandIndex), memory_.currentBandIndex, size);
+    return DrawPrevQso(memory_.currentCall, memory_.currentBandIndex, contest_.Grid(), size);
 }

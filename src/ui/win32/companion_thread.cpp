@@ -1,156 +1,135 @@
 // The companion thread: its start, its life (the Setup window) and its end.
 //
-// The thread does not hold a reference to the library, so the host's
-// FreeLibrary still reaches DllMain, which closes the windows with a bounded
-// wait. Whatever the thread does after the Setup window has ended must not
-// need the loader lock, which the unloading thread holds. The host's
-// interface is released before the end is announced (the closer serves that
-// call while it waits); at an unload the apartment is not torn down by hand
-// (CoUninitialize may free libraries) but by the thread's exit, which runs
-// after the library has gone. Announcing the end (clearing setupWindow) is
-// the thread's last act in the library's code.
+// The host is an MFC program whose automation object lives in the apartment
+// of the thread that calls the exports and unloads the library. So a call
+// from the companion thread into the host runs only while that thread serves
+// COM calls: the host's thread waits for the companion thread only in waits
+// that serve them, and never while the companion thread runs a macro or a
+// refresh (the host may call back into the plug-in from those).
+//
+// The thread holds no reference to the library, so the host's FreeLibrary
+// still reaches DllMain, which closes the windows with a bounded wait. What
+// the thread does after its start must not need the loader lock, which the
+// unloading thread holds: the module handle is looked up before, the host's
+// interface (and its proxy) is attached during the start, and at an unload
+// the apartment is not torn down by hand (CoUninitialize may free libraries)
+// but by the thread's exit. Counting itself out is the thread's last act in
+// the library's code. Should the close time out all the same, the library
+// pins itself and the contest state stays: the thread may run on safely.
 #include <windows.h>
 #include <objbase.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 
 #include "resource.h"
-#include "ui/companion.h"
 #include "ui/win32/companion_dialogs.h"
-#include "ui/win32/dialog_forwarding.h"
+#include "ui/win32/companion_platform.h"
+#include "ui/win32/dialog_base.h"
 
 namespace {
 
-// The link and the handles of the running thread; they live as long as the library.
-ContestLink* gContest = nullptr;
-CompanionHandles* gHandles = nullptr;
-// Kept while the library is loaded: a restarted Setup window goes on with
-// the band and dial the last one saw.
-CompanionMemory gMemory;
-// Signalled once the Setup window exists (or could not be made).
-HANDLE gStarted = nullptr;
-// Set while the library is being unloaded.
-std::atomic<bool> gUnloading{false};
+using Clock = std::chrono::steady_clock;
 
+// The reset waits this long at most for the thread's start, a restart as
+// long for the old windows.
 constexpr auto kStartWaitLimit = std::chrono::milliseconds(5000);
 constexpr DWORD kPollStep = 20;
 
-// While a closer waits for the windows, a call into the host would wait for
-// the closer's own thread: such calls are cancelled instead.
-class ClosingMessageFilter final : public IMessageFilter {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-        if (riid == IID_IUnknown || riid == IID_IMessageFilter) {
-            *object = static_cast<IMessageFilter*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    DWORD STDMETHODCALLTYPE HandleInComingCall(DWORD, HTASK, DWORD, LPINTERFACEINFO) override {
-        return SERVERCALL_ISHANDLED;
-    }
-    DWORD STDMETHODCALLTYPE RetryRejectedCall(HTASK, DWORD, DWORD) override { return DWORD(-1); }
-    DWORD STDMETHODCALLTYPE MessagePending(HTASK, DWORD, DWORD) override {
-        return gCompanionClosing.load() ? PENDINGMSG_CANCELCALL : PENDINGMSG_WAITDEFPROCESS;
-    }
-};
-
-void SignalStarted() {
-    if (gStarted) SetEvent(gStarted);
+// Waits for `event` at most `ms`. Where this thread is in a single-threaded
+// apartment the calls other threads make into its objects are served
+// meanwhile (only COM's own messages; nothing of the host's windows).
+bool WaitServingCom(HANDLE event, DWORD ms) {
+    DWORD index = 0;
+    const HRESULT waited = CoWaitForMultipleHandles(0, ms, 1, &event, &index);
+    if (waited == CO_E_NOTINITIALIZED) return WaitForSingleObject(event, ms) == WAIT_OBJECT_0;
+    return waited == S_OK;
 }
 
-DWORD WINAPI CompanionThreadMain(LPVOID) {
-    CompanionHandles& handles = *gHandles;
-    if (handles.setupWindow.load()) {
-        SignalStarted();
-        return 1;
-    }
-    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    ClosingMessageFilter filter;
-    IMessageFilter* previousFilter = nullptr;
-    if (com) CoRegisterMessageFilter(&filter, &previousFilter);
-    HICON icon = static_cast<HICON>(
-        LoadImageW(ThisModule(), MAKEINTRESOURCEW(IDI_COMPANION), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
+DWORD WINAPI CompanionThreadMain(LPVOID parameter) {
+    CompanionThread::Platform& shared = *static_cast<CompanionThread::Platform*>(parameter);
     {
-        SetupDialog setup(*gContest, handles, gMemory, icon);
-        setup.Run(SignalStarted);
-        // The windows go here, and the host's interface with them.
+        ComApartment apartment;
+        OwnedIcon icon(static_cast<HICON>(LoadImageW(shared.module.load(), MAKEINTRESOURCEW(IDI_COMPANION),
+                                                     IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR)));
+        {
+            SetupDialog setup(shared, icon.get());
+            setup.Run([&] { SetEvent(shared.started.get()); });
+            // The windows go here, and the host's interface with them.
+        }
+        if (shared.unloading.load()) apartment.Keep();
     }
-    handles.multWindow.store(nullptr);
-    handles.prevQsoWindow.store(nullptr);
-    if (icon) DestroyIcon(icon);
-    if (com) {
-        IMessageFilter* ours = nullptr;
-        CoRegisterMessageFilter(previousFilter, &ours);
-        if (!gUnloading.load()) CoUninitialize();
-    }
-    handles.setupWindow.store(nullptr);
+    shared.threads.fetch_sub(1);
     return 0;
-}
-
-// Waits until the Setup window has ended or the deadline. The companion
-// thread may be in the middle of a call to the host's object, whose apartment
-// may be this thread's: such calls are served while waiting (only COM's own
-// messages and sent messages are dispatched, nothing of the host's own).
-bool WaitForSetupEnd(const CompanionHandles& handles, std::chrono::steady_clock::time_point deadline) {
-    static HANDLE never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    while (handles.setupWindow.load()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        DWORD index = 0;
-        if (!never || CoWaitForMultipleHandles(0, kPollStep, 1, &never, &index) == CO_E_NOTINITIALIZED)
-            Sleep(kPollStep);
-    }
-    return true;
 }
 
 }  // namespace
 
-bool StartCompanionThread(ContestLink& contest, CompanionHandles& handles) {
-    if (handles.setupWindow.load()) CloseCompanionWindows(handles, kStartWaitLimit);
-    if (handles.setupWindow.load()) return false;  // the old window did not end
-    gContest = &contest;
-    gHandles = &handles;
-    gCompanionClosing.store(false);
-    if (!gStarted) gStarted = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (gStarted) ResetEvent(gStarted);
-    HANDLE thread = CreateThread(nullptr, 0, CompanionThreadMain, nullptr, 0, nullptr);
-    if (!thread) return false;
-    CloseHandle(thread);
-    // Back to the host once the Setup window has started: the next export
-    // finds it, and an unload right after the reset finds a thread that no
-    // longer loads anything. The start calls the host's object, whose
-    // apartment may be this thread's: those calls are served while waiting.
-    if (gStarted) {
-        DWORD index = 0;
-        const HRESULT waited = CoWaitForMultipleHandles(0, DWORD(kStartWaitLimit.count()), 1, &gStarted, &index);
-        if (waited == CO_E_NOTINITIALIZED) WaitForSingleObject(gStarted, DWORD(kStartWaitLimit.count()));
+CompanionThread::CompanionThread() : platform_(std::make_unique<Platform>(*this)) {}
+CompanionThread::~CompanionThread() = default;
+
+bool CompanionThread::Start(ContestLink& contest) {
+    Platform& shared = *platform_;
+    if (shared.setupWindow.load()) Close(kStartWaitLimit);
+    if (shared.setupWindow.load()) return false;  // the old window did not end
+    shared.contest.store(&contest);
+    shared.module.store(DialogBase::ThisModule());
+    closing_.store(false);
+    ResetEvent(shared.started.get());
+    shared.threads.fetch_add(1);
+    OwnedEvent thread(CreateThread(nullptr, 0, CompanionThreadMain, &shared, 0, nullptr));
+    if (!thread) {
+        shared.threads.fetch_sub(1);
+        return false;
     }
-    return handles.setupWindow.load() != nullptr;
+    // Back to the host once the thread is past its start: an unload right
+    // after the reset then finds a thread that needs nothing the loader lock
+    // guards. The start attaches to the host's object, whose apartment may
+    // be this thread's: those calls are served while waiting. The start
+    // macros and the first refresh come after this returns.
+    WaitServingCom(shared.started.get(), DWORD(kStartWaitLimit.count()));
+    return shared.setupWindow.load() != nullptr;
 }
 
-bool CloseCompanionWindows(CompanionHandles& handles, std::chrono::milliseconds limit) {
-    HWND setup = static_cast<HWND>(handles.setupWindow.load());
-    if (!setup) return true;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+bool CompanionThread::SetupWindowExists() const { return platform_->setupWindow.load() != nullptr; }
+
+bool CompanionThread::ThreadRunning() const { return platform_->threads.load() != 0; }
+
+void CompanionThread::RequestRefresh() {
+    if (HWND setup = platform_->setupWindow.load()) PostMessageW(setup, kRefreshWindowsMessage, 0, 0);
+}
+
+void CompanionThread::RequestRefreshWhenReady() {
+    HWND setup = platform_->setupWindow.load();
+    if (!setup) return;
+    // refreshReady goes back to 1 when the refresh ends; a post that failed
+    // never reaches that point, so the next call may try again.
+    if (refreshReady.exchange(0) != 0 && !PostMessageW(setup, kRefreshWindowsMessage, 0, 0))
+        refreshReady.store(1);
+}
+
+bool CompanionThread::Close(std::chrono::milliseconds limit) {
+    Platform& shared = *platform_;
+    if (shared.threads.load() == 0) return true;
+    closing_.store(true);
+    const auto deadline = Clock::now() + limit;
     auto remaining = [&] {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         return UINT(std::max<long long>(1, left.count()));
     };
-    gCompanionClosing.store(true);
     DWORD_PTR ignored = 0;
-    for (std::atomic<WindowHandle>* window : {&handles.prevQsoWindow, &handles.multWindow}) {
-        if (HWND open = static_cast<HWND>(window->load()))
+    for (std::atomic<HWND>* window : {&shared.prevQsoWindow, &shared.multWindow, &shared.setupWindow}) {
+        if (HWND open = window->load())
             SendMessageTimeoutW(open, WM_CLOSE, 0, 0, SMTO_NORMAL, remaining(), &ignored);
     }
-    SendMessageTimeoutW(setup, WM_CLOSE, 0, 0, SMTO_NORMAL, remaining(), &ignored);
-    return WaitForSetupEnd(handles, deadline);
+    while (shared.threads.load() != 0) {
+        if (Clock::now() >= deadline) return false;
+        WaitServingCom(shared.never.get(), kPollStep);
+    }
+    return true;
 }
+
+void CompanionThread::NoteUnloading() { platform_->unloading.store(true); }
 
 void KeepLibraryMapped() {
     // At an unload this runs under the loader lock, which this thread holds:
@@ -159,10 +138,3 @@ void KeepLibraryMapped() {
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
                        reinterpret_cast<LPCWSTR>(&KeepLibraryMapped), &module);
 }
-
-bool PostRefresh(WindowHandle setupWindow) {
-    return setupWindow && PostMessageW(static_cast<HWND>(setupWindow), kRefreshWindowsMessage, 0, 0);
-}
-
-// Called by the library's unload before it closes the windows.
-void NoteLibraryUnloading() { gUnloading.store(true); }

@@ -7,24 +7,24 @@
 #include <windows.h>
 #include <oaidl.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 
 #include "ui/host_automation.h"
+#include "ui/win32/owned.h"
 
 class HostClient final : public HostAutomation {
 public:
     HostClient() = default;
     HostClient(const HostClient&) = delete;
     HostClient& operator=(const HostClient&) = delete;
-    ~HostClient() override { Detach(); }
 
     // Attaches to the running object; false (and no interface) when the host
     // object is not running or offers no IDispatch.
     bool Attach();
-    void Detach();
 
-    bool Attached() const override { return app_ != nullptr; }
+    bool Attached() const override { return bool(app_); }
     std::optional<double> DialFrequency() override;
     std::optional<std::string> GetEntryField(int index) override;
     bool SetEntryField(int index, const std::string& text) override;
@@ -32,10 +32,9 @@ public:
     std::string LastError() const override { return lastError_; }
 
 private:
-    // Calls one member; `args` in the order the member takes them. The
-    // result is cleared by the caller.
-    bool Invoke(DISPID id, WORD kind, VARIANT* args, UINT count, VARIANT* result, const char* what);
+    // Calls one member with `args` in the order the member takes them.
+    bool Invoke(DISPID id, WORD kind, std::initializer_list<VARIANT> args, Variant& result, const char* what);
 
-    IDispatch* app_ = nullptr;
+    ComPtr<IDispatch> app_;
     std::string lastError_;
 };

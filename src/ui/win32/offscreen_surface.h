@@ -5,7 +5,10 @@
 // The surface is not cleared: the drawing must cover the whole area.
 #include <windows.h>
 
+#include <optional>
+
 #include "ui/draw_ops.h"
+#include "ui/win32/owned.h"
 
 class OffscreenSurface {
 public:
@@ -16,14 +19,14 @@ public:
 
     // Where to draw: the off-screen context, or the target itself when no
     // bitmap could be made (a printer context, or out of resources).
-    HDC dc() const { return memory_ ? memory_ : target_; }
+    HDC dc() const { return selected_ ? memory_.get() : target_; }
 
 private:
     HDC target_;
-    HDC memory_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ oldBitmap_ = nullptr;
     RECT area_{};
+    OwnedMemoryDc memory_;
+    OwnedBitmap bitmap_;
+    std::optional<SelectedObject> selected_;  // the bitmap in the memory DC
 };
 
 // Executes the drawing steps in order: solid fills, and texts drawn

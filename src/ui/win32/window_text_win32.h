@@ -10,5 +10,8 @@
 
 std::wstring WideFromCodePage(const std::string& bytes, UINT codePage);
 std::string AnsiFromWide(const wchar_t* text, size_t length);
+std::string Utf8FromWide(const wchar_t* text, size_t length);
+// The whole text, each part from its own code page.
+std::wstring WideOf(const WindowText& text);
 
 void SetWindowTextOf(HWND window, const WindowText& text);
