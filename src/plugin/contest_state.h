@@ -15,6 +15,7 @@
 #include "log/contest_rules.h"
 #include "ui/companion.h"
 #include "platform/settings_file.h"
+#include "plugin/plugin_files.h"
 
 struct WindowPosition {
     int x = 0;
@@ -46,8 +47,8 @@ struct ContestState : ContestLog {
     int badQsoCount = 0;
     std::string resultText;
 
-    const std::string settingsSection = "Settings";
-    const std::string settingsFile = "Plugins\\ZOVA-RTTY.ini";
+    const std::string settingsSection = kPluginSettingsSection;
+    const std::string settingsFile = kPluginSettingsFile;
 
     CCabrilloLog cabrillo;
 

@@ -3,6 +3,7 @@
 #include "log/journal.h"
 #include "log/scoring.h"
 #include "log/summary.h"
+#include "plugin/plugin_files.h"
 
 namespace {
 IntakeRules Rules(const ContestState& state) { return {state.bandRules, state.modeRules}; }
@@ -38,5 +39,5 @@ void ComputeResult(ContestState& state) {
     state.resultText = state.htmlResult ? HtmlSummary(sheet, heading) : PlainSummary(sheet, heading);
 
     state.claimedScore = sheet.score;
-    state.Settings().Write("Claimed", std::to_string(sheet.score));
+    state.Settings().Write(kClaimedScoreKey, std::to_string(sheet.score));
 }

@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "plugin/contest_state.h"
 #include "plugin/engine.h"
+#include "plugin/plugin_files.h"
 #include "plugin/stats_api.h"
 
 namespace {
@@ -97,24 +98,24 @@ int STATS_CALL ResetStats0(CStr folder, int cabrilloExport, CStr ownCall, ODate 
         const bool confirmed = state.cabrillo.EditCabrilloHeader(hostCall.c_str(), state.Settings());
         std::lock_guard<std::mutex> guard(state.lock);
         if (!confirmed) state.cabrilloExport = 0;
-        state.Settings().Write("Start", "1");
+        state.Settings().Write(kCompanionStartKey, "1");
     }
 
     bool startCompanion = false;
     {
         std::lock_guard<std::mutex> guard(state.lock);
         const platform::SettingsFile settings = state.Settings();
-        if (settings.ReadInt("Start") != 0) {
-            settings.Write("Start", "0");
+        if (settings.ReadInt(kCompanionStartKey) != 0) {
+            settings.Write(kCompanionStartKey, "0");
         } else if (!state.companion.SetupWindowExists()) {
             if (!IsCompanionBlockedVersion(state.hostVersion)) {
                 startCompanion = true;
                 ++state.companionStartRequests;
             }
-            settings.Write("Start", "1");
+            settings.Write(kCompanionStartKey, "1");
         }
 
-        state.badQsoJournalName = "BadQSO_StatsZOVARTTY_" + endDate.Format("%d_%m_%Y") + ".txt";
+        state.badQsoJournalName = BadQsoJournalName(endDate);
         StartJournal(state.badQsoJournalName);
     }
     if (startCompanion) state.companion.Start(CompanionContestLink());

@@ -42,6 +42,9 @@ RefreshEnd HostFailed(SetupSession& session, HostAutomation& host, const Contest
 
 }  // namespace
 
+// Whether the two companion windows stay on top of the others.
+constexpr char kWindowsOnTopKey[] = "setup_window_on_top";
+
 const WindowKeys& KeysOf(PositionedWindow window) {
     static constexpr WindowKeys kSetup{"setup_x", "setup_y", nullptr};
     static constexpr WindowKeys kMultiplier{"dxcc_x", "dxcc_y", "setup_view_pref"};
@@ -63,10 +66,10 @@ SetupStart StartSetup(SetupSession& session, CompanionMemory& memory,
                       const platform::SettingsFile& settings, const ContestTexts& contest) {
     SetupStart start;
     start.position = ReadPosition(PositionedWindow::setup, memory, settings);
-    session.flags.onTop = settings.ReadInt("setup_window_on_top");
+    session.flags.onTop = settings.ReadInt(kWindowsOnTopKey);
     memory.windowsOnTop = session.flags.onTop;
-    session.flags.viewMult = settings.ReadInt("setup_view_pref");
-    session.flags.viewPrevQso = settings.ReadInt("setup_view_prev_qso");
+    session.flags.viewMult = settings.ReadInt(KeysOf(PositionedWindow::multiplier).view);
+    session.flags.viewPrevQso = settings.ReadInt(KeysOf(PositionedWindow::prevQso).view);
     memory.windowBands = WindowBandNames();
     start.caption = captions::SetupWindow(contest);
     start.labels = SetupWindowLabels(contest.russianUi);
@@ -115,7 +118,7 @@ void ToggleOnTop(SetupSession& session, CompanionMemory& memory, WindowSink& sin
     const int onTop = session.flags.onTop != 0 ? 0 : 1;
     session.flags.onTop = onTop;
     memory.windowsOnTop = onTop;
-    settings.Write("setup_window_on_top", onTop ? "1" : "0");
+    settings.Write(kWindowsOnTopKey, onTop ? "1" : "0");
     // The windows take the setting when they open: close them, and the
     // refresh reopens the wanted ones.
     for (CompanionWindow window : {CompanionWindow::multiplier, CompanionWindow::prevQso})

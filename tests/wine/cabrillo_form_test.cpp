@@ -10,6 +10,7 @@
 #include "host_calls.h"
 #include "resource.h"
 #include "support/host_path.h"
+#include "support/plugin_under_test.h"
 #include "support/temp_dir.h"
 #include "wine/window_driver.h"
 
@@ -20,7 +21,7 @@ namespace {
 std::string PluginPath() {
     char program[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, program, MAX_PATH);
-    return DefaultPluginPath(program);
+    return PluginUnderTest(program);
 }
 
 HostQso Qso(const std::string& call, const std::string& band, unsigned freqHz,

@@ -18,6 +18,7 @@
 
 #include "host_calls.h"
 #include "resource.h"
+#include "support/plugin_under_test.h"
 #include "support/host_path.h"
 #include "support/temp_dir.h"
 #include "wine/fake_dorv.h"
@@ -32,7 +33,7 @@ const char kSetupCaption[] = "Setup ZOVA-RTTY 2021";
 std::string PluginPath() {
     char program[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, program, MAX_PATH);
-    return DefaultPluginPath(program);
+    return PluginUnderTest(program);
 }
 
 // A window's picture, captured through WM_PRINT: what the window paints,

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "host_calls.h"
+#include "support/plugin_under_test.h"
 #include "support/temp_dir.h"
 #include "wine/window_driver.h"
 
@@ -11,7 +12,7 @@ int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
     char program[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, program, MAX_PATH);
-    const std::string pluginPath = DefaultPluginPath(program);
+    const std::string pluginPath = PluginUnderTest(program);
 
     ScopedWorkDir dir;
     WriteFileBytes("Plugins/ZOVA-RTTY.ini",

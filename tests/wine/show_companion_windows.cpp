@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host_calls.h"
+#include "support/plugin_under_test.h"
 #include "support/temp_dir.h"
 #include "wine/fake_dorv.h"
 #include "wine/message_pump.h"
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
     WriteFileBytes("Plugins/ZOVA_RTTY_CH.hlp", "UA3XYZ IVAN 0117\r\nDL1ABC HANS 0042\r\n");
     FakeDorv dorv;
     dorv.SetDialFrequency(14083500);
-    PluginLibrary plugin(DefaultPluginPath(program));
+    PluginLibrary plugin(PluginUnderTest(program));
 
     HostReset reset;
     reset.folder = dir.path().string() + "\\";
