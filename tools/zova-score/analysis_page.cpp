@@ -371,6 +371,17 @@ std::vector<std::pair<std::string, std::vector<long long>>> RunningMultipliersBy
 
 // ---- The comparison.
 
+// Exchanges in the order a reader looks for them: numbers by their value
+// (0099 before 0100 before 1008), then anything else.
+bool NumbersFirst(const std::string& a, const std::string& b) {
+    const auto number = [](const std::string& text) {
+        return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (number(a) != number(b)) return number(a);
+    if (number(a) && std::stoll(a) != std::stoll(b)) return std::stoll(a) < std::stoll(b);
+    return a < b;
+}
+
 // Counted QSOs up to the end of each hour from the period's start.
 std::vector<long long> CountedByHour(const PageLog& log, size_t hours) {
     std::vector<long long> counted(hours, 0);
@@ -449,11 +460,13 @@ std::string Comparison(const PageLog& a, const PageLog& b) {
         const auto& p = x.multipliers.count(band) ? x.multipliers.at(band) : none;
         const auto& q = y.multipliers.count(band) ? y.multipliers.at(band) : none;
         const auto only = [](const std::map<std::string, int64_t>& mine, const std::map<std::string, int64_t>& theirs) {
-            std::string list;
-            size_t count = 0;
+            std::vector<std::string> keys;
             for (const auto& [key, minute] : mine)
-                if (!theirs.count(key)) list += (count++ ? ", " : "") + Html(key.empty() ? "(empty)" : key);
-            return "<b>" + std::to_string(count) + "</b>" + (count ? ": " + list : "");
+                if (!theirs.count(key)) keys.push_back(key);
+            std::sort(keys.begin(), keys.end(), NumbersFirst);
+            std::string list;
+            for (size_t i = 0; i < keys.size(); ++i) list += (i ? ", " : "") + Html(keys[i].empty() ? "(empty)" : keys[i]);
+            return "<b>" + std::to_string(keys.size()) + "</b>" + (keys.empty() ? "" : ": " + list);
         };
         html += "<tr><th>" + Html(band) + "</th>" + Cell(only(p, q), "class=\"text\"") +
                 Cell(only(q, p), "class=\"text\"") + "</tr>";
