@@ -7,6 +7,7 @@
 #include <map>
 
 #include "calendar.h"
+#include "log/summary.h"  // HtmlEscape
 #include "svg.h"
 #include "tool_version.h"
 #include "utf8.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr int kChartWidth = 900;
 
 // Text from a log or the command line, in any code page, safe in the page.
-std::string Html(std::string_view text) { return XmlEscape(AsUtf8(text)); }
+std::string Html(std::string_view text) { return HtmlEscape(AsUtf8(text)); }
 
 std::string Number(long long value) {
     std::string digits = std::to_string(value < 0 ? -value : value);

@@ -1,5 +1,5 @@
 #pragma once
-// Inline SVG pictures for the tools' offline pages: shapes and texts in the
+// Inline SVG pictures for zova-score's offline page: shapes and texts in the
 // picture's own pixels, written as one <svg> element with no script, no
 // font and nothing fetched from elsewhere.
 #include <string>
@@ -35,9 +35,6 @@ private:
 
 // A number for an SVG attribute: at most two decimals, no trailing zeros.
 std::string SvgNumber(double value);
-
-// Text made safe inside XML and HTML: & < > " ' as character references.
-std::string XmlEscape(std::string_view text);
 
 // A round step for an axis from 0 to `top` with about `ticks` ticks (1, 2, 5 times a power of ten).
 double NiceStep(double top, int ticks);

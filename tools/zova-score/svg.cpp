@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "log/summary.h"  // HtmlEscape
+
 std::string SvgNumber(double value) {
     char text[48];
     std::snprintf(text, sizeof text, "%.2f", value);
@@ -10,22 +12,6 @@ std::string SvgNumber(double value) {
     while (number.back() == '0') number.pop_back();
     if (number.back() == '.') number.pop_back();
     return number == "-0" ? "0" : number;
-}
-
-std::string XmlEscape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
 }
 
 double NiceStep(double top, int ticks) {
@@ -41,21 +27,21 @@ Svg::Svg(int width, int height, std::string_view label) : width_(width), height_
 
 void Svg::Rect(double x, double y, double width, double height, std::string_view fill, std::string_view tip) {
     body_ += "<rect x=\"" + SvgNumber(x) + "\" y=\"" + SvgNumber(y) + "\" width=\"" + SvgNumber(width) +
-             "\" height=\"" + SvgNumber(height) + "\" fill=\"" + XmlEscape(fill) + "\"";
-    body_ += tip.empty() ? "/>" : "><title>" + XmlEscape(tip) + "</title></rect>";
+             "\" height=\"" + SvgNumber(height) + "\" fill=\"" + HtmlEscape(fill) + "\"";
+    body_ += tip.empty() ? "/>" : "><title>" + HtmlEscape(tip) + "</title></rect>";
 }
 
 void Svg::Line(double x1, double y1, double x2, double y2, std::string_view stroke, double strokeWidth,
                bool dashed) {
     body_ += "<line x1=\"" + SvgNumber(x1) + "\" y1=\"" + SvgNumber(y1) + "\" x2=\"" + SvgNumber(x2) + "\" y2=\"" +
-             SvgNumber(y2) + "\" stroke=\"" + XmlEscape(stroke) + "\" stroke-width=\"" + SvgNumber(strokeWidth) +
+             SvgNumber(y2) + "\" stroke=\"" + HtmlEscape(stroke) + "\" stroke-width=\"" + SvgNumber(strokeWidth) +
              "\"" + (dashed ? " stroke-dasharray=\"4 3\"" : "") + "/>";
 }
 
 void Svg::Polyline(const std::vector<std::pair<double, double>>& points, std::string_view stroke,
                    double strokeWidth) {
     if (points.empty()) return;
-    body_ += "<polyline fill=\"none\" stroke=\"" + XmlEscape(stroke) + "\" stroke-width=\"" +
+    body_ += "<polyline fill=\"none\" stroke=\"" + HtmlEscape(stroke) + "\" stroke-width=\"" +
              SvgNumber(strokeWidth) + "\" stroke-linejoin=\"round\" points=\"";
     for (size_t i = 0; i < points.size(); ++i)
         body_ += (i ? " " : "") + SvgNumber(points[i].first) + "," + SvgNumber(points[i].second);
@@ -64,8 +50,8 @@ void Svg::Polyline(const std::vector<std::pair<double, double>>& points, std::st
 
 void Svg::Text(double x, double y, std::string_view text, std::string_view anchor, int size, std::string_view fill) {
     body_ += "<text x=\"" + SvgNumber(x) + "\" y=\"" + SvgNumber(y) + "\" font-size=\"" + std::to_string(size) +
-             "\" fill=\"" + XmlEscape(fill) + "\"" +
-             (anchor == "start" ? "" : " text-anchor=\"" + XmlEscape(anchor) + "\"") + ">" + XmlEscape(text) +
+             "\" fill=\"" + HtmlEscape(fill) + "\"" +
+             (anchor == "start" ? "" : " text-anchor=\"" + HtmlEscape(anchor) + "\"") + ">" + HtmlEscape(text) +
              "</text>";
 }
 
@@ -73,5 +59,5 @@ std::string Svg::Markup() const {
     // Inside an HTML page the element needs no namespace.
     return "<svg width=\"" + std::to_string(width_) + "\" height=\"" +
            std::to_string(height_) + "\" viewBox=\"0 0 " + std::to_string(width_) + " " + std::to_string(height_) +
-           "\" role=\"img\" aria-label=\"" + XmlEscape(label_) + "\" font-family=\"sans-serif\">" + body_ + "</svg>";
+           "\" role=\"img\" aria-label=\"" + HtmlEscape(label_) + "\" font-family=\"sans-serif\">" + body_ + "</svg>";
 }
