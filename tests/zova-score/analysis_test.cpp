@@ -51,16 +51,22 @@ TEST(Analysis, OffTimesAreStretchesWithoutAQso) {
     EXPECT_TRUE(OffTimes({5, 5, 5}, 1).empty());  // QSOs in one minute
 }
 
-TEST(Analysis, BandRunsFollowTheBandsInOrder) {
-    const std::vector<BandRun> runs = BandRuns({{0, "20m"}, {1, "20m"}, {4, "40m"}, {9, "20m"}, {9, "20m"}});
-    ASSERT_EQ(runs.size(), 3u);
+TEST(Analysis, BandRunsFollowTheBandsAndBreakAtOffTimes) {
+    size_t changes = 0;
+    const std::vector<BandRun> runs =
+        BandRuns({{0, "20m"}, {1, "20m"}, {4, "40m"}, {9, "20m"}, {9, "20m"}, {50, "20m"}, {51, "15m"}}, 30, changes);
+    EXPECT_EQ(changes, 3u);  // the break at 10-49 is no band change
+    ASSERT_EQ(runs.size(), 5u);
     EXPECT_EQ(runs[0].band, "20m");
     EXPECT_EQ(runs[0].qsos, 2u);
     EXPECT_EQ(runs[0].last, 1);
     EXPECT_EQ(runs[1].band, "40m");
     EXPECT_EQ(runs[2].first, 9);
     EXPECT_EQ(runs[2].qsos, 2u);
-    EXPECT_TRUE(BandRuns({}).empty());
+    EXPECT_EQ(runs[3].first, 50);  // after 40 minutes without a QSO
+    EXPECT_EQ(runs[4].band, "15m");
+    EXPECT_TRUE(BandRuns({}, 30, changes).empty());
+    EXPECT_EQ(changes, 0u);
 }
 
 SummaryFigures Summary(std::vector<BandFigures> bands, long long score) {

@@ -30,10 +30,14 @@ std::vector<OffTime> OffTimes(const std::vector<int64_t>& minutes, int least) {
     return off;
 }
 
-std::vector<BandRun> BandRuns(const std::vector<std::pair<int64_t, std::string>>& bandByMinute) {
+std::vector<BandRun> BandRuns(const std::vector<std::pair<int64_t, std::string>>& bandByMinute, int offTime,
+                              size_t& changes) {
     std::vector<BandRun> runs;
+    changes = 0;
     for (const auto& [minute, band] : bandByMinute) {
-        if (runs.empty() || runs.back().band != band) runs.push_back({band, minute, minute, 0});
+        const bool changed = !runs.empty() && runs.back().band != band;
+        changes += changed;
+        if (runs.empty() || changed || minute - runs.back().last - 1 >= offTime) runs.push_back({band, minute, minute, 0});
         runs.back().last = minute;
         ++runs.back().qsos;
     }
@@ -152,7 +156,7 @@ LogAnalysis AnalyseLog(const PluginLibrary& plugin, const ParsedLog& log, FeedPl
     analysis.offTimes = OffTimes(logged, offTimeMinutes);
     for (const OffTime& off : analysis.offTimes) analysis.offMinutes += off.Minutes();
     analysis.onMinutes = last - first + 1 - analysis.offMinutes;
-    analysis.bandRuns = BandRuns(bandByMinute);
+    analysis.bandRuns = BandRuns(bandByMinute, offTimeMinutes, analysis.bandChanges);
 
     for (const BandFigures& band : analysis.summary.bands) {
         const auto worked = analysis.multipliers.find(band.band);

@@ -71,7 +71,8 @@ struct LogAnalysis {
     int offTimeMinutes = 30;
     std::vector<OffTime> offTimes;
     int64_t onMinutes = 0, offMinutes = 0;  // from the first QSO's minute to the last one's
-    std::vector<BandRun> bandRuns;          // band changes: one fewer than runs
+    std::vector<BandRun> bandRuns;          // broken by band changes and by off-times
+    size_t bandChanges = 0;
     // Per band, each multiplier (the received exchange) and the minute it was
     // first worked; their count per band is the summary's (multipliersAgree).
     std::map<std::string, std::map<std::string, int64_t>> multipliers;
@@ -97,8 +98,11 @@ BestRate BestRateOver(const std::vector<int64_t>& sortedMinutes, int window);
 // The stretches of at least `least` minutes without a QSO in sorted minutes.
 std::vector<OffTime> OffTimes(const std::vector<int64_t>& sortedMinutes, int least);
 
-// The runs of QSOs on one band, from (minute, band) pairs in time order.
-std::vector<BandRun> BandRuns(const std::vector<std::pair<int64_t, std::string>>& bandByMinute);
+// The runs of QSOs on one band, from (minute, band) pairs in time order: a
+// run ends where the band changes or a stretch of at least `offTime` minutes
+// without a QSO begins. `changes` counts the band changes alone.
+std::vector<BandRun> BandRuns(const std::vector<std::pair<int64_t, std::string>>& bandByMinute, int offTime,
+                              size_t& changes);
 
 // The slots' figures from the summaries at their ends: `atEnd[i]` for slot i,
 // nothing where the plug-in was not asked (no QSO in the slot: the slot before

@@ -293,7 +293,7 @@ std::string KeyFigures(const LogAnalysis& a) {
     const BestRate& hour = a.bestRates.back();
     html += figure(Number(hour.qsos), "best 60 minutes");
     html += figure(Duration(a.onMinutes), "on the air");
-    html += figure(Number(static_cast<long long>(a.bandRuns.empty() ? 0 : a.bandRuns.size() - 1)), "band changes");
+    html += figure(Number(static_cast<long long>(a.bandChanges)), "band changes");
     return html + "</div>";
 }
 
@@ -500,7 +500,8 @@ std::string AnalysisPage(const PageLog& main, const PageLog* other) {
                        ": ZOVA WW RTTY CONTEST analysis</title><style>" + kStyle + "</style></head><body>\n";
     html += "<h1>" + Html(a.ownCall.empty() ? "(no own call)" : a.ownCall) + " &ndash; ZOVA WW RTTY CONTEST</h1>";
     html += "<p class=\"sub\">" + Html(main.file) + ", contest period " + Html(main.period) + ", " +
-            Number(static_cast<long long>(main.log->qsos.size())) + " QSOs in the period</p>";
+            Number(static_cast<long long>(main.log->qsos.size())) + (main.log->qsos.size() == 1 ? " QSO" : " QSOs") +
+            " in the period</p>";
     html += KeyFigures(a);
     if (!a.multipliersAgree)
         html += "<p class=\"note\">The multipliers listed below do not add up to the plug-in's count on every band; "
@@ -515,9 +516,10 @@ std::string AnalysisPage(const PageLog& main, const PageLog* other) {
     html += "<section><h2>Rates and time on the air</h2><p>Counted QSOs only: no duplicates, nothing the plug-in "
             "rejected.</p>" + RatesAndTime(a) + "</section>\n";
 
-    const size_t changes = a.bandRuns.empty() ? 0 : a.bandRuns.size() - 1;
+    const size_t changes = a.bandChanges;
     html += "<section><h2>Band changes</h2><p><b id=\"band-changes\">" + std::to_string(changes) + "</b> band " +
-            (changes == 1 ? "change" : "changes") + " between QSOs in the order they were logged.</p>" +
+            (changes == 1 ? "change" : "changes") + " between QSOs in the order they were logged; a bar is a run of "
+            "QSOs on one band, broken by a band change or off-time.</p>" +
             BandTimeline(a) + "</section>\n";
 
     html += "<section><h2>QSOs per minute</h2><p>Counted QSOs in each minute; an hour a row.</p>" + MinuteHeatMap(a) +
