@@ -34,7 +34,8 @@ const std::string& Adif(int count) {
 
 FeedPlan Plan() {
     return {.folder = gWorkDir + "/", .ownCall = "DL5ZOV", .ownPrefix = "DL", .start = COleDateTime::FromParts(2026, 3, 7),
-            .end = COleDateTime::FromParts(2026, 3, 8), .journalFile = "BadQSO_StatsZOVARTTY_08_03_2026.txt"};
+            .end = COleDateTime::FromParts(2026, 3, 8), .progress = {},
+            .journalFile = "BadQSO_StatsZOVARTTY_08_03_2026.txt", .order = {}, .resultAfter = {}};
 }
 
 // What --report adds to a run: the feeding hour by hour and the page.

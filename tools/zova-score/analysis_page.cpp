@@ -21,8 +21,9 @@ std::string Html(std::string_view text) { return HtmlEscape(AsUtf8(text)); }
 
 std::string Number(long long value) {
     std::string digits = std::to_string(value < 0 ? -value : value);
-    for (int at = int(digits.size()) - 3; at > 0; at -= 3) digits.insert(size_t(at), ",");
-    return (value < 0 ? "-" : "") + digits;
+    for (int at = int(digits.size()) - 3; at > 0; at -= 3) digits.insert(digits.begin() + at, ',');
+    if (value < 0) digits.insert(digits.begin(), '-');
+    return digits;
 }
 
 CivilTime TimeOf(int64_t minute) { return TimeOfSeconds(minute * 60); }

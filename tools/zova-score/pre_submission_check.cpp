@@ -59,7 +59,7 @@ CheckResult CheckLog(const CheckInput& in) {
     std::vector<Section> sections;
 
     // Calls that the master file does not know, each with the calls close to it.
-    Section unknown{"Calls not in " + in.masterName, in.master != nullptr, {}, in.masterNote};
+    Section unknown{"Calls not in " + in.masterName, in.master != nullptr, {}, in.masterNote, {}};
     if (in.master) {
         std::map<std::string, std::vector<const LogQso*>> byCall;
         std::vector<std::string> order;
@@ -88,7 +88,7 @@ CheckResult CheckLog(const CheckInput& in) {
 
     // Received numbers that the call-history file gives otherwise.
     Section history{"Received numbers that differ from " + in.callHistoryName, in.callHistory != nullptr, {},
-                    in.callHistoryNote};
+                    in.callHistoryNote, {}};
     if (in.callHistory) {
         for (const LogQso& qso : log.qsos) {
             if (qso.call.empty() || qso.exchReceived.empty()) continue;
@@ -100,13 +100,13 @@ CheckResult CheckLog(const CheckInput& in) {
     }
     sections.push_back(std::move(history));
 
-    Section outside{"QSOs outside the contest period " + in.period, true, {}, {}};
+    Section outside{"QSOs outside the contest period " + in.period, true, {}, {}, {}};
     for (const LogQso& qso : *in.outside) outside.lines.push_back("  " + Qso(qso, log.format));
     if (!in.periodGiven)
         outside.note = "the period is the log's own first to last QSO date: give --start and --end to check it";
     sections.push_back(std::move(outside));
 
-    Section numbers{"QSOs without a sent or received number, or with one that is no number", true, {}, {}};
+    Section numbers{"QSOs without a sent or received number, or with one that is no number", true, {}, {}, {}};
     for (const LogQso& qso : log.qsos) {
         std::string faults;
         for (const std::string& fault : {NumberFault(qso.exchSent, "sent"), NumberFault(qso.exchReceived, "received")})
@@ -116,7 +116,7 @@ CheckResult CheckLog(const CheckInput& in) {
     sections.push_back(std::move(numbers));
 
     // One call in one minute on two bands: one of the two QSOs cannot have been made.
-    Section twoBands{"One call in the same minute on two bands", true, {}, {}};
+    Section twoBands{"One call in the same minute on two bands", true, {}, {}, {}};
     std::map<std::pair<std::string, int64_t>, std::vector<const LogQso*>> byMinute;
     for (const LogQso& qso : log.qsos)
         if (!qso.call.empty()) byMinute[{qso.call, MinutesSinceEpoch(qso.year, qso.month, qso.day, qso.hour, qso.minute)}].push_back(&qso);

@@ -103,8 +103,11 @@ std::string ListLine(const LogQso& qso, LogFormat format, const std::string& jou
     // The journal line without its marker, which the reason already says.
     if (const size_t marker = line.rfind(reason + " !!!"); marker != std::string::npos) line.erase(marker);
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    std::string detail = reason == "NO RX NUMBER" ? MissingNumbers(qso, format) : "";
-    return where + ": " + reason + (detail.empty() ? "" : " (" + detail + ")") + ": " + line;
+    std::string out = where + ": " + reason;
+    // The plug-in's NO RX NUMBER stands for either number: which one is missing.
+    if (const std::string detail = reason == "NO RX NUMBER" ? MissingNumbers(qso, format) : ""; !detail.empty())
+        out += " (" + detail + ")";
+    return out + ": " + line;
 }
 
 std::string NoCallLine(const LogQso& qso, LogFormat format) {

@@ -43,8 +43,10 @@ void Svg::Polyline(const std::vector<std::pair<double, double>>& points, std::st
     if (points.empty()) return;
     body_ += "<polyline fill=\"none\" stroke=\"" + HtmlEscape(stroke) + "\" stroke-width=\"" +
              SvgNumber(strokeWidth) + "\" stroke-linejoin=\"round\" points=\"";
-    for (size_t i = 0; i < points.size(); ++i)
-        body_ += (i ? " " : "") + SvgNumber(points[i].first) + "," + SvgNumber(points[i].second);
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i) body_ += ' ';
+        body_ += SvgNumber(points[i].first) + "," + SvgNumber(points[i].second);
+    }
     body_ += "\"/>";
 }
 
