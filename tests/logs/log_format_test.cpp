@@ -117,6 +117,15 @@ TEST(LogFormat, Utf16LogsAreRead) {
     EXPECT_FALSE(FromUtf16(text, encoding));
     EXPECT_FALSE(FromUtf16("\xEF\xBB\xBF" + text, encoding));
     EXPECT_EQ(ReadLog(text).encoding, LogEncoding::eightBit);
+
+    // Cut anywhere (an odd byte, half a surrogate pair): a log or a LogError.
+    const std::string wideText = bytes(true, true) + std::string("\x3D\xD8\x00\xDE\x3D\xD8", 6);
+    for (size_t cut = 0; cut <= wideText.size(); ++cut) {
+        try {
+            ReadLog(wideText.substr(0, cut));
+        } catch (const LogError&) {
+        }
+    }
 }
 
 TEST(LogFormat, SkippingBadRecordsKeepsTheGoodOnesAndSaysWhy) {
