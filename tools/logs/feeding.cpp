@@ -33,12 +33,13 @@ void LogPeriod(const ParsedLog& log, COleDateTime& start, COleDateTime& end) {
 
 size_t KeepQsosInPeriod(std::vector<LogQso>& qsos, const COleDateTime& firstDay,
                         const COleDateTime& lastDay) {
-    // The date's day count runs from 1899-12-30, 25569 days before 1970.
-    const auto minute = [](const COleDateTime& day) { return (int64_t(std::floor(day.m_dt)) - 25569) * 1440; };
-    return TakeQsosOutsidePeriod(qsos, minute(firstDay), minute(lastDay) + 1440).size();
+    return TakeQsosOutsidePeriod(qsos, DayStartMinute(firstDay), DayStartMinute(lastDay) + 1440).size();
 }
 
 int64_t QsoMinute(const LogQso& qso) { return MinutesSinceEpoch(qso.year, qso.month, qso.day, qso.hour, qso.minute); }
+
+// The date's day count runs from 1899-12-30, 25569 days before 1970.
+int64_t DayStartMinute(const COleDateTime& date) { return (int64_t(std::floor(date.m_dt)) - 25569) * 1440; }
 
 std::vector<LogQso> TakeQsosOutsidePeriod(std::vector<LogQso>& qsos, int64_t startMinute, int64_t endMinute) {
     std::vector<LogQso> outside;

@@ -66,6 +66,9 @@ size_t KeepQsosInPeriod(std::vector<LogQso>& qsos, const COleDateTime& firstDay,
 // Minutes since 1970 of a QSO's time (calendar.h), seconds dropped.
 int64_t QsoMinute(const LogQso& qso);
 
+// Minutes since 1970 of the start (00:00) of a date's day.
+int64_t DayStartMinute(const COleDateTime& date);
+
 // Takes the QSOs logged before `startMinute` or at `endMinute` and later out
 // of `qsos` (minutes since 1970, UTC as logged: the end is the first minute
 // after the contest) and returns them in log order.

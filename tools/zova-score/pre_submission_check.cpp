@@ -10,10 +10,6 @@
 
 namespace {
 
-std::string Plural(size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 // Where and what a QSO is: "line 77: 2012-02-11 1314 10m PZ5RA".
 std::string Qso(const LogQso& qso, LogFormat format) {
     char when[24];
