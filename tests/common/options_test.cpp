@@ -38,7 +38,7 @@ TEST(ToolOptions, EveryToolFollowsTheSameRules) {
         {kCheck, {"--help=all"}, 2, "--help takes no value", ""},
         {kSim, {"--version=2"}, 2, "--version takes no value", ""},
         // A value checked by its kind, in either form.
-        {kScore, {"--start=2026-02-30"}, 2, "--start 2026-02-30 is not a date (YYYY-MM-DD)", ""},
+        {kScore, {"--start=2026-02-30"}, 2, "--start 2026-02-30 is not YYYY-MM-DD or \"YYYY-MM-DD HHMM\"", ""},
         {kScore, {"--html=", "x.adi"}, 2, "--html needs a file name", ""},
         {kCheck, {"--out=o", "--jobs=0", "logs"}, 2, "--jobs 0 is not a whole number of at least 1", ""},
         {kCheck, {"--out", "o", "--window", "x", "logs"}, 2, "--window x is not a whole number of at least 0", ""},

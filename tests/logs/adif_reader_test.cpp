@@ -72,6 +72,19 @@ TEST(AdifReader, NumericSerialsAreFourDigitExchanges) {
     EXPECT_EQ(log.qsos[2].exchReceived, "");
 }
 
+// A FREQ in kHz is read as kHz (and said so), not stopped as a bad record.
+TEST(AdifReader, FrequencyPlainlyInKilohertz) {
+    const ParsedLog log = ReadAdif(
+        "<CALL:4>AB1C <QSO_DATE:8>20260307 <TIME_ON:4>1200 <FREQ:7>14085.0 <EOR>\n"
+        "<CALL:4>AB2C <QSO_DATE:8>20260307 <TIME_ON:4>1201 <FREQ:6>14.085 <EOR>\n");
+    ASSERT_EQ(log.qsos.size(), 2u);
+    EXPECT_EQ(log.qsos[0].freqHz, 14085000u);
+    EXPECT_EQ(log.qsos[0].band, "20m");
+    EXPECT_TRUE(log.qsos[0].freqInKilohertz);
+    EXPECT_EQ(log.qsos[1].freqHz, 14085000u);
+    EXPECT_FALSE(log.qsos[1].freqInKilohertz);
+}
+
 TEST(AdifReader, HeaderOnlyGivesNoQsos) {
     EXPECT_TRUE(ReadAdif("header\n<PROGRAMID:3>abc<EOH>\n\n").qsos.empty());
     EXPECT_TRUE(ReadAdif("").qsos.empty());
@@ -103,6 +116,8 @@ TEST(AdifReader, MalformedInputNamesRecordAndLine) {
         {"<CALL:4>AB1C <QSO_DATE:8>20260307 <TIME_ON:3>120 <EOR>", "TIME_ON '120' is not a time"},
         {"<CALL:4>AB1C <QSO_DATE:8>20260307 <TIME_ON:4>1200 <FREQ:4>14,1 <EOR>",
          "record 1 (line 1): FREQ '14,1' is not a frequency in MHz"},
+        {"<CALL:4>AB1C <QSO_DATE:8>20260307 <TIME_ON:4>1200 <FREQ:8>99999999 <EOR>",
+         "record 1 (line 1): FREQ '99999999' is not a frequency in MHz"},
     };
     for (const auto& c : cases) {
         try {

@@ -35,6 +35,31 @@ TEST(BandPlan, MegahertzTextToHertzWithoutRounding) {
     for (const auto& c : cases) EXPECT_EQ(ParseMegahertz(c.text), c.hz) << c.text;
 }
 
+// Many loggers write FREQ in kHz: a value that lies in no band in MHz but in
+// one in kHz is read as kHz; anything else stays MHz as ADIF has it.
+TEST(BandPlan, LoggedFrequencyPlainlyInKilohertzIsReadAsKilohertz) {
+    const struct {
+        const char* text;
+        unsigned hz;
+        bool kilohertz;
+    } cases[] = {
+        {"14.085", 14085000u, false},   {"14085.0", 14085000u, true},  {"14085.5", 14085500u, true},
+        {"3580", 3580000u, true},       {"1838", 1838000u, true},      {"28000", 28000000u, true},
+        {"144300", 144300000u, true},   {"1296.2", 1296200000u, false},  // 23 cm in MHz
+        {"10120.5", 10120500u, true},
+        {"14.4", 14400000u, false},     {"0", 0u, false},  // in no band either way: as MHz
+    };
+    for (const auto& c : cases) {
+        const auto f = ParseLoggedFrequency(c.text);
+        ASSERT_TRUE(f) << c.text;
+        EXPECT_EQ(f->hz, c.hz) << c.text;
+        EXPECT_EQ(f->kilohertz, c.kilohertz) << c.text;
+    }
+    // Neither reading fits 32 bits of Hz, or no number at all.
+    for (const char* text : {"99999999", "10368.1", "14,085", "", "abc", "4294968"})
+        EXPECT_FALSE(ParseLoggedFrequency(text)) << text;
+}
+
 TEST(BandPlan, BandOnlyQsosGetTheBandEdgeAndStrayFrequenciesAreFound) {
     EXPECT_EQ(BandLowerEdgeHz("80m"), 3500000u);
     EXPECT_EQ(BandLowerEdgeHz("20M"), 14000000u);

@@ -22,6 +22,21 @@ TEST(Feeding, ThePeriodKeepsWholeDaysFromFirstToLast) {
     EXPECT_EQ(qsos[2].hour, 12);
 }
 
+// A period to the minute: from its start up to, not including, its end.
+TEST(Feeding, QsosOutsideAPeriodOfMinutesAreTakenOutInLogOrder) {
+    std::vector<LogQso> qsos = {At(2026, 3, 7, 11, 59), At(2026, 3, 7, 12, 0), At(2026, 3, 8, 11, 59),
+                                At(2026, 3, 8, 12, 0), At(2026, 3, 6, 12, 30)};
+    qsos[0].call = "EARLY";
+    const std::vector<LogQso> outside = TakeQsosOutsidePeriod(
+        qsos, MinutesSinceEpoch(2026, 3, 7, 12, 0), MinutesSinceEpoch(2026, 3, 8, 12, 0));
+    ASSERT_EQ(outside.size(), 3u);
+    EXPECT_EQ(outside[0].call, "EARLY");
+    EXPECT_EQ(outside[1].hour * 100 + outside[1].minute, 1200);
+    EXPECT_EQ(outside[2].day, 6);
+    ASSERT_EQ(qsos.size(), 2u);
+    EXPECT_EQ(QsoMinute(qsos[1]), MinutesSinceEpoch(2026, 3, 8, 11, 59));
+}
+
 TEST(PluginSummary, PlainAndHtmlSummariesGiveTheSameFigures) {
     const char plain[] =
         "  ZOVA WW RTTY Contest 06.03-07.03.2021 \r\n     Contestant: DL1ABC\r\nBand\tQSOs\tPoints\tMult\r\n"

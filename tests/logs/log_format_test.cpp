@@ -64,6 +64,70 @@ TEST(LogFormat, CabrilloLogWithByteOrderMarkIsReadAsCabrillo) {
     EXPECT_EQ(log.qsos[0].line, 5u);
 }
 
+// Loggers write "CLAIMED-SCORE: 0" (or nothing) when no score was claimed.
+TEST(LogFormat, AClaimedScoreOfZeroIsNoClaim) {
+    for (const char* claim : {"0", "", "000", "x"}) {
+        const ParsedLog log = ReadLog(std::string("START-OF-LOG: 3.0\nCLAIMED-SCORE: ") + claim +
+                                      "\nQSO: 7040 RY 2026-03-07 1200 A 599 1 B 599 2\n");
+        EXPECT_FALSE(log.claimedScore) << claim;
+    }
+}
+
+// Some Windows loggers save UTF-16: read with or without a byte order mark,
+// in 8 bits as the host's strings are.
+TEST(LogFormat, Utf16LogsAreRead) {
+    const std::string text = "START-OF-LOG: 3.0\r\nCALLSIGN: DL5ZOV\r\nNAME: J\xC3\xBCrgen \xE2\x82\xAC\r\n"
+                             "QSO:  7040 RY 2026-03-07 1200 DL5ZOV 599 0042 OK1AB 599 0005\r\n";
+    // UTF-16 of the text above (its UTF-8 decoded by hand: u-umlaut U+00FC, euro U+20AC).
+    std::u16string wide;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == 0xC3) wide += char16_t(0xC0 | (text[++i] & 0x3F)), void();
+        else if (c == 0xE2) wide += char16_t(0x20AC), i += 2;
+        else wide += char16_t(c);
+    }
+    const auto bytes = [&](bool little, bool mark) {
+        std::string out = mark ? (little ? "\xFF\xFE" : "\xFE\xFF") : "";
+        for (char16_t unit : wide) {
+            const char low = char(unit & 0xFF), high = char(unit >> 8);
+            out += little ? std::string{low, high} : std::string{high, low};
+        }
+        return out;
+    };
+    const struct {
+        bool little, mark;
+        LogEncoding encoding;
+    } cases[] = {{true, true, LogEncoding::utf16le},
+                 {false, true, LogEncoding::utf16be},
+                 {true, false, LogEncoding::utf16le},
+                 {false, false, LogEncoding::utf16be}};
+    for (const auto& c : cases) {
+        const ParsedLog log = ReadLog(bytes(c.little, c.mark));
+        EXPECT_EQ(log.encoding, c.encoding);
+        EXPECT_EQ(log.format, LogFormat::cabrillo);
+        EXPECT_EQ(log.ownCall, "DL5ZOV");
+        ASSERT_EQ(log.qsos.size(), 1u);
+        EXPECT_EQ(log.qsos[0].call, "OK1AB");
+        EXPECT_EQ(log.qsos[0].line, 4u);
+    }
+    LogEncoding encoding = LogEncoding::eightBit;
+    const std::string eightBit = *FromUtf16(bytes(true, true), encoding);
+    EXPECT_NE(eightBit.find("NAME: J\xFCrgen ?\r\n"), std::string::npos) << eightBit;
+    // 8-bit text, UTF-8 with its mark included, is left alone.
+    EXPECT_FALSE(FromUtf16(text, encoding));
+    EXPECT_FALSE(FromUtf16("\xEF\xBB\xBF" + text, encoding));
+    EXPECT_EQ(ReadLog(text).encoding, LogEncoding::eightBit);
+
+    // Cut anywhere (an odd byte, half a surrogate pair): a log or a LogError.
+    const std::string wideText = bytes(true, true) + std::string("\x3D\xD8\x00\xDE\x3D\xD8", 6);
+    for (size_t cut = 0; cut <= wideText.size(); ++cut) {
+        try {
+            ReadLog(wideText.substr(0, cut));
+        } catch (const LogError&) {
+        }
+    }
+}
+
 TEST(LogFormat, SkippingBadRecordsKeepsTheGoodOnesAndSaysWhy) {
     const std::string good = "<CALL:4>AB1C <QSO_DATE:8>20260307 <TIME_ON:4>1200 <EOR>\n";
     const ParsedLog adif = ReadLog(good + "<CALL:x>AB2C <QSO_DATE:8>20260307 <EOR>\n" +

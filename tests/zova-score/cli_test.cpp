@@ -10,25 +10,11 @@
 #include <regex>
 #include <sstream>
 
-#include "support/run_program.h"
-#include "support/temp_dir.h"
+#include "zova_score_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kProgram = ZOVA_SCORE_BIN;
-const std::string kExamples = ZOVA_EXAMPLES_DIR;
-
-std::string Quote(const std::string& arg) { return ShellQuote(arg); }
-
-// Runs zova-score in the current directory (each test's own).
-Outcome Zova(const std::vector<std::string>& args, const std::string& prefix = "") {
-    return RunProgram(kProgram, args, prefix);
-}
-
-std::string Golden() { return ReadFileBytes(fs::path(kExamples) / "sample-summary.txt"); }
-std::string Sample() { return (fs::path(kExamples) / "sample.adi").string(); }
 
 // "Total", "Dupe", "Score" lines of a plain summary: what both log forms must agree on.
 std::string Counts(const std::string& summary) {
@@ -40,18 +26,6 @@ std::string Counts(const std::string& summary) {
     return kept;
 }
 
-// One ADIF record; an empty band or frequency is left out of the record.
-std::string Record(const std::string& call, const std::string& date, const std::string& time,
-                   const std::string& band, const std::string& freq = "", const std::string& srx = "0001",
-                   const std::string& mode = "RTTY") {
-    auto field = [](const char* name, const std::string& value) {
-        return value.empty() ? std::string() : "<" + std::string(name) + ":" + std::to_string(value.size()) + ">" + value + " ";
-    };
-    return field("CALL", call) + field("QSO_DATE", date) + field("TIME_ON", time) + field("BAND", band) +
-           field("FREQ", freq) + field("MODE", mode) + field("RST_SENT", "599") + field("RST_RCVD", "599") +
-           field("STX_STRING", "0042") + field("SRX_STRING", srx) + "<EOR>\n";
-}
-
 // The value of a "TAG: value" line of a Cabrillo text ("" when absent).
 std::string Tag(const std::string& cabrillo, const std::string& tag) {
     const size_t at = cabrillo.find("\r\n" + tag + ": ");
@@ -59,13 +33,6 @@ std::string Tag(const std::string& cabrillo, const std::string& tag) {
     const size_t from = at + tag.size() + 4;
     return cabrillo.substr(from, cabrillo.find("\r\n", from) - from);
 }
-
-class ZovaScore : public ::testing::Test {
-protected:
-    // A user's plain folder: no Plugins/ prepared in it.
-    ZovaScore() { fs::remove_all(dir.path() / "Plugins"); }
-    ScopedWorkDir dir;
-};
 
 TEST_F(ZovaScore, SampleLogGivesTheGoldenSummary) {
     const std::string golden = Golden();
@@ -87,8 +54,10 @@ TEST_F(ZovaScore, SampleLogGivesTheGoldenSummary) {
     EXPECT_NE(ReadFileBytes("kept/Plugins/ZOVA-RTTY.ini").find("Claimed=" + match[1].str()), std::string::npos);
     EXPECT_NE(ReadFileBytes("kept/BadQSO_StatsZOVARTTY_08_03_2026.txt").find("NO RX NUMBER"), std::string::npos);
 
-    // Without a log: the bundled sample, the same summary.
-    EXPECT_EQ(Zova({}).out, golden);
+    // Without a log: the bundled sample, the same summary, and it says so.
+    const Outcome bundled = Zova({});
+    EXPECT_EQ(bundled.out, golden);
+    EXPECT_EQ(bundled.err.rfind("zova-score: no log given: scoring the bundled sample log ", 0), 0u) << bundled.err;
 }
 
 TEST_F(ZovaScore, OptionsReachTheReset) {
@@ -188,7 +157,18 @@ TEST_F(ZovaScore, BadOptionsExitWithStatus2AndPluginFailureWith1) {
         int status;
         std::string message;
     } cases[] = {
-        {{"--start", "2026-02-30", Sample()}, 2, "--start 2026-02-30 is not a date (YYYY-MM-DD)"},
+        {{"--start", "2026-02-30", Sample()}, 2, "--start 2026-02-30 is not YYYY-MM-DD or \"YYYY-MM-DD HHMM\""},
+        {{"--start", "2026-03-07 1260", Sample()}, 2, "is not YYYY-MM-DD or \"YYYY-MM-DD HHMM\""},
+        {{"--start", "2026-03-08 1200", "--end", "2026-03-08 1200", Sample()}, 2,
+         "the contest period ends before it starts"},
+        {{"--exchange", "12345", Sample()}, 2, "--exchange 12345 is not a number of at most four digits"},
+        {{"--exchange", "4a", Sample()}, 2, "--exchange 4a is not a number of at most four digits"},
+        {{"--compare", Sample(), Sample()}, 2, "--compare needs --report FILE"},
+        {{"--list", "--check", Sample()}, 2, "--list and --check each print instead of the summary: give one"},
+        {{"--master", "M.SCP", Sample()}, 2, "--master is for --check"},
+        {{"--off-time", "0", "--report", "r.html", Sample()}, 2, "--off-time 0 is not a whole number of at least 1"},
+        {{"--check", "--master", "no-such.scp", Sample()}, 2, "zova-score: no-such.scp: no such file"},
+        {{"--check", "--call-history", "no-such.hlp", Sample()}, 2, "zova-score: no-such.hlp: no such file"},
         {{"--end"}, 2, "--end needs a value"},
         {{"--start", "2026-03-09", Sample()}, 2,
          "the contest period would start on 2026-03-09, after its end on 2026-03-08"},
@@ -213,9 +193,10 @@ TEST_F(ZovaScore, BadOptionsExitWithStatus2AndPluginFailureWith1) {
     }
     const Outcome help = Zova({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--call", "--start", "--end", "--cty", "--html", "--json", "--list", "--cabrillo",
-                               "--cbr", "--category-power", "--soapbox", "--skip-bad", "--dir", "--keep",
-                               "--plugin", "--version", "Exit status"})
+    for (const char* option : {"--call", "--start", "--end", "--exchange", "--cty", "--html", "--json", "--list",
+                               "--report", "--compare", "--off-time", "--check", "--master", "--call-history",
+                               "--cabrillo", "--cbr", "--category-power", "--soapbox", "--skip-bad", "--dir",
+                               "--keep", "--plugin", "--version", "Exit status"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     const Outcome version = Zova({"--version"});
@@ -226,7 +207,7 @@ TEST_F(ZovaScore, BadOptionsExitWithStatus2AndPluginFailureWith1) {
     const Outcome huge = Zova({"--start", std::string(100000, '7'), Sample()});
     EXPECT_EQ(huge.status, 2);
     EXPECT_LT(huge.err.size(), 300u);
-    EXPECT_NE(huge.err.find("(100000 characters) is not a date"), std::string::npos) << huge.err;
+    EXPECT_NE(huge.err.find("(100000 characters) is not YYYY-MM-DD"), std::string::npos) << huge.err;
 
     // "--" ends the options: a log whose name starts with a dash.
     fs::copy_file(Sample(), "-log.adi");
@@ -244,6 +225,10 @@ TEST_F(ZovaScore, FieldsTheLogLacksArePassedEmptyAndCounted) {
     const Outcome run = Zova({"gaps.adi"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err,
+              "zova-score: gaps.adi: the contest period is the log's own, 2026-03-07 to 2026-03-07 (one day); "
+              "--start and --end set it\n"
+              "zova-score: warning: gaps.adi: 1 QSO gives no sent number (STX_STRING or STX): the plug-in rejects it "
+              "as NO RX NUMBER; give your number with --exchange NNNN\n"
               "zova-score: warning: gaps.adi: 1 QSO lacks fields passed as empty text (band 1, "
               "RST sent 1, RST received 1, exchange sent 1, exchange received 1)\n");
     EXPECT_NE(run.out.find("20m\t 1\t  1\t  1\r\n"), std::string::npos) << run.out;  // band from FREQ
@@ -491,8 +476,8 @@ TEST_F(ZovaScore, ListAndJsonReportTheJournalAndTheFigures) {
                         "DH3JQ  599  0022");
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find(": DUPE: QSO:") != std::string::npos; }), 5);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find(": NO RX NUMBER: QSO:") != std::string::npos; }), 1);
+    EXPECT_EQ(lines[6], "record 217 (line 220): NO RX NUMBER (no received number: SRX_STRING, SRX): QSO:  7038  "
+                        "RTTY  2026-03-08 0450  DL5ZOV  599  0042  JA0FVA  599");
 
     const std::string json = ReadFileBytes("score.json");
     for (const char* part : {"\"format\": \"adif\"", "\"call\": \"DL5ZOV\"",
@@ -501,7 +486,8 @@ TEST_F(ZovaScore, ListAndJsonReportTheJournalAndTheFigures) {
                              "\"totals\": {\"qsos\": 295, \"points\": 295, \"multipliers\": 181}",
                              "\"dupes\": 5",
                              "\"bad_qsos\": {\"total\": 3, \"wrong_band\": 1, \"wrong_mode\": 1, \"no_rx_number\": 1}",
-                             "\"score\": 53395", "\"qsos_left_out_by_period\": 0", "\"records_skipped\": 0"})
+                             "\"score\": 53395", "\"qsos_left_out_by_period\": 0", "\"records_skipped\": 0",
+                             "\"qsos_without_call\": 0"})
         EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
     if (std::system("command -v python3 >/dev/null 2>&1") == 0) {
         EXPECT_EQ(std::system("python3 -c 'import json,sys; json.load(open(\"score.json\"))'"), 0) << json;

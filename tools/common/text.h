@@ -21,6 +21,9 @@ inline constexpr ClipRule kLogTextClip{40, false, false};
 // bytes beyond ASCII) shown as '?'.
 std::string Clip(std::string_view text, const ClipRule& rule = {});
 
+// "1 QSO", "2 QSOs": a count with the word that fits it.
+std::string Plural(size_t count, const char* one, const char* many);
+
 // Whitespace trimmed at both ends; ASCII upper/lower case of a text.
 std::string Trim(std::string_view text);
 std::string Upper(std::string_view text);

@@ -12,6 +12,10 @@ std::string ExecutablePath(const char* argv0);
 // is shown only on a terminal).
 bool StderrIsTerminal();
 bool StdoutIsTerminal();
+// Whether standard output and standard error go to one file or pipe
+// (`>out.txt 2>&1`, `2>&1 | less`): a message then follows whatever standard
+// output wrote last on the same line.
+bool StdoutAndStderrAreOneFile();
 
 // Standard output passes the summary's CR LF line ends unchanged.
 void UseBinaryStandardOutput();

@@ -20,6 +20,15 @@ std::string ExecutablePath(const char* argv0) {
 bool StderrIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 bool StdoutIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
 
+bool StdoutAndStderrAreOneFile() {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE), err = GetStdHandle(STD_ERROR_HANDLE);
+    if (out == err) return true;
+    BY_HANDLE_FILE_INFORMATION a, b;
+    if (!GetFileInformationByHandle(out, &a) || !GetFileInformationByHandle(err, &b)) return false;
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
+}
+
 void UseBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
 
 std::string MakeFreshFolder(const std::string& prefix, std::string& why) {

@@ -110,11 +110,12 @@ LogQso ToQso(const Record& record) {
         throw LogError(Where(record) + ": QSO_DATE " + d + " TIME_ON " + t + " is not a valid date and time");
 
     if (const std::string* freq = Find(f, "FREQ"); freq && !Trim(*freq).empty()) {
-        const auto hz = ParseMegahertz(*freq);
-        if (!hz)
+        const auto logged = ParseLoggedFrequency(*freq);
+        if (!logged)
             throw LogError(Where(record) + ": FREQ '" + Clip(Trim(*freq), kLogTextClip) +
                            "' is not a frequency in MHz");
-        qso.freqHz = *hz;
+        qso.freqHz = logged->hz;
+        qso.freqInKilohertz = logged->kilohertz;
     }
     if (const std::string* band = Find(f, "BAND"); band && !Trim(*band).empty())
         qso.band = NormalizeBand(*band);

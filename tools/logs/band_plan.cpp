@@ -38,21 +38,25 @@ std::string BandFromFrequency(unsigned long long hz) {
 
 std::string NormalizeBand(std::string_view band) { return Lower(Trim(band)); }
 
-std::optional<unsigned> ParseMegahertz(std::string_view text) {
+namespace {
+
+// A plain decimal number times `unitHz` (1000000 for MHz, 1000 for kHz) in
+// whole Hz, digits only (no binary rounding); what lies below 1 Hz is dropped.
+std::optional<unsigned> ParseInUnit(std::string_view text, unsigned long long unitHz) {
     const std::string value = Trim(text);
     if (value.empty()) return std::nullopt;
-    unsigned long long hz = 0;
+    unsigned long long whole = 0;
     size_t i = 0;
     bool digits = false;
     for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
-        hz = hz * 10 + unsigned(value[i] - '0');
-        if (hz > 4294ULL + 1) return std::nullopt;  // more than 4294.967295 MHz cannot fit
+        whole = whole * 10 + unsigned(value[i] - '0');
+        if (whole > 0xFFFFFFFFULL / unitHz + 1) return std::nullopt;  // cannot fit 32 bits of Hz
         digits = true;
     }
-    hz *= 1000000ULL;
+    unsigned long long hz = whole * unitHz;
     if (i < value.size() && value[i] == '.') {
         ++i;
-        unsigned long long scale = 100000ULL;
+        unsigned long long scale = unitHz / 10;
         for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
             hz += (unsigned long long)(value[i] - '0') * scale;  // beyond 1 Hz: dropped
             scale /= 10;
@@ -61,6 +65,19 @@ std::optional<unsigned> ParseMegahertz(std::string_view text) {
     }
     if (!digits || i != value.size() || hz > 0xFFFFFFFFULL) return std::nullopt;
     return unsigned(hz);
+}
+
+}  // namespace
+
+std::optional<unsigned> ParseMegahertz(std::string_view text) { return ParseInUnit(text, 1000000ULL); }
+
+std::optional<LoggedFrequency> ParseLoggedFrequency(std::string_view text) {
+    const std::optional<unsigned> mhz = ParseMegahertz(text);
+    if (mhz && !BandFromFrequency(*mhz).empty()) return LoggedFrequency{*mhz, false};
+    if (const std::optional<unsigned> khz = ParseInUnit(text, 1000ULL); khz && !BandFromFrequency(*khz).empty())
+        return LoggedFrequency{*khz, true};
+    if (mhz) return LoggedFrequency{*mhz, false};
+    return std::nullopt;
 }
 
 std::optional<unsigned> BandLowerEdgeHz(std::string_view band) {

@@ -19,6 +19,16 @@ std::string NormalizeBand(std::string_view band);
 // fit an unsigned 32-bit count of Hz.
 std::optional<unsigned> ParseMegahertz(std::string_view text);
 
+// A logged frequency: in MHz as ADIF has it, or, when the value in MHz lies in
+// no band but in kHz lies in one, in kHz as many loggers write it (14085.0 is
+// 14.085 MHz, not 14 GHz); `kilohertz` tells. Nothing when the text is not a
+// plain decimal number or fits neither reading.
+struct LoggedFrequency {
+    unsigned hz = 0;
+    bool kilohertz = false;
+};
+std::optional<LoggedFrequency> ParseLoggedFrequency(std::string_view text);
+
 // The lower edge in Hz of a band in the host's spelling ("20m" -> 14000000),
 // nothing for a band outside the table or above what 32 bits of Hz hold.
 std::optional<unsigned> BandLowerEdgeHz(std::string_view band);

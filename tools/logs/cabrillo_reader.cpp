@@ -114,6 +114,7 @@ LogQso ReadQsoLine(std::string_view line, size_t lineNumber) {
 }
 
 // CLAIMED-SCORE: a whole number; blanks and digit-group separators allowed.
+// Loggers write 0 when the operator claimed nothing: that is no claim.
 std::optional<long long> ClaimedScore(std::string_view value) {
     std::string digits;
     for (char c : Trim(value)) {
@@ -121,7 +122,9 @@ std::optional<long long> ClaimedScore(std::string_view value) {
         else if (c != ',' && c != '.' && c != ' ' && c != '\'') return std::nullopt;
     }
     if (digits.empty() || digits.size() > 15) return std::nullopt;
-    return std::stoll(digits);
+    const long long claimed = std::stoll(digits);
+    if (claimed == 0) return std::nullopt;
+    return claimed;
 }
 
 }  // namespace

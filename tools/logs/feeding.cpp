@@ -33,13 +33,24 @@ void LogPeriod(const ParsedLog& log, COleDateTime& start, COleDateTime& end) {
 
 size_t KeepQsosInPeriod(std::vector<LogQso>& qsos, const COleDateTime& firstDay,
                         const COleDateTime& lastDay) {
-    const double first = std::floor(firstDay.m_dt), last = std::floor(lastDay.m_dt);
-    const size_t before = qsos.size();
-    std::erase_if(qsos, [&](const LogQso& q) {
-        const double day = COleDateTime::FromParts(q.year, q.month, q.day).m_dt;
-        return day < first || day > last;
-    });
-    return before - qsos.size();
+    return TakeQsosOutsidePeriod(qsos, DayStartMinute(firstDay), DayStartMinute(lastDay) + 1440).size();
+}
+
+int64_t QsoMinute(const LogQso& qso) { return MinutesSinceEpoch(qso.year, qso.month, qso.day, qso.hour, qso.minute); }
+
+// The date's day count runs from 1899-12-30, 25569 days before 1970.
+int64_t DayStartMinute(const COleDateTime& date) { return (int64_t(std::floor(date.m_dt)) - 25569) * 1440; }
+
+std::vector<LogQso> TakeQsosOutsidePeriod(std::vector<LogQso>& qsos, int64_t startMinute, int64_t endMinute) {
+    std::vector<LogQso> outside;
+    std::vector<LogQso> inside;
+    inside.reserve(qsos.size());
+    for (LogQso& qso : qsos) {
+        const int64_t minute = QsoMinute(qso);
+        (minute < startMinute || minute >= endMinute ? outside : inside).push_back(std::move(qso));
+    }
+    qsos = std::move(inside);
+    return outside;
 }
 
 namespace {
@@ -75,6 +86,12 @@ void AddJournalLines(std::vector<JournalNote>& notes, size_t qso, const std::str
     }
 }
 
+std::string Result(const PluginLibrary& plugin) {
+    int out = 0;
+    const char* text = plugin.GetResult0(&out);
+    return text ? text : "";
+}
+
 }  // namespace
 
 FeedResult FeedLog(const PluginLibrary& plugin, const ParsedLog& log, const FeedPlan& plan) {
@@ -91,18 +108,19 @@ FeedResult FeedLog(const PluginLibrary& plugin, const ParsedLog& log, const Feed
     FeedResult result;
     std::streamoff journalSize = 0;
     if (!plan.journalFile.empty()) GrownBytes(plan.journalFile, journalSize);  // the header line
-    size_t done = 0;
-    for (const LogQso& qso : log.qsos) {
-        if (CallAddData(plugin, ToHostQso(qso, plan.ownCall)))
-            ++result.stored;
-        else
-            ++result.rejected;
+    const size_t total = plan.order.empty() ? log.qsos.size() : plan.order.size();
+    result.added.reserve(total);
+    for (size_t done = 0; done < total;) {
+        const size_t index = plan.order.empty() ? done : plan.order[done];
+        const int added = CallAddData(plugin, ToHostQso(log.qsos.at(index), plan.ownCall));
+        result.added.push_back(added);
+        ++(added ? result.stored : result.rejected);
         if (!plan.journalFile.empty())
-            AddJournalLines(result.journal, done, GrownBytes(plan.journalFile, journalSize));
-        if (plan.progress) plan.progress(++done, log.qsos.size());
+            AddJournalLines(result.journal, index, GrownBytes(plan.journalFile, journalSize));
+        ++done;
+        if (plan.progress) plan.progress(done, total);
+        if (plan.resultAfter && plan.resultAfter(done)) result.interim.push_back({done, Result(plugin)});
     }
-    int out = 0;
-    const char* text = plugin.GetResult0(&out);
-    result.summary = text ? text : "";
+    result.summary = Result(plugin);
     return result;
 }

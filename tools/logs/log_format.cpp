@@ -1,5 +1,7 @@
 #include "log_format.h"
 
+#include <algorithm>
+
 #include "adif_reader.h"
 #include "cabrillo_reader.h"
 #include "text.h"
@@ -24,7 +26,45 @@ bool LineStartsWithNoCase(std::string_view line, std::string_view upperPrefix) {
     return trimmed.size() >= upperPrefix.size() && Upper(trimmed.substr(0, upperPrefix.size())) == upperPrefix;
 }
 
+// Without a byte order mark: the first bytes are mostly ASCII characters with
+// a zero byte beside each, on the same side. 8-bit text holds no zero bytes.
+std::optional<LogEncoding> LooksLikeUtf16(std::string_view text) {
+    const size_t pairs = std::min<size_t>(text.size(), 512) / 2;
+    if (pairs < 2) return std::nullopt;
+    size_t zeroEven = 0, zeroOdd = 0;
+    for (size_t i = 0; i < 2 * pairs; ++i)
+        if (text[i] == 0) ++(i % 2 ? zeroOdd : zeroEven);
+    if (zeroOdd * 4 >= pairs * 3 && zeroEven * 16 <= pairs) return LogEncoding::utf16le;
+    if (zeroEven * 4 >= pairs * 3 && zeroOdd * 16 <= pairs) return LogEncoding::utf16be;
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::string> FromUtf16(std::string_view text, LogEncoding& encoding) {
+    std::optional<LogEncoding> found;
+    if (text.substr(0, 2) == "\xFF\xFE") {
+        found = LogEncoding::utf16le;
+        text.remove_prefix(2);
+    } else if (text.substr(0, 2) == "\xFE\xFF") {
+        found = LogEncoding::utf16be;
+        text.remove_prefix(2);
+    } else {
+        found = LooksLikeUtf16(text);
+    }
+    if (!found) return std::nullopt;
+    const bool little = *found == LogEncoding::utf16le;
+    std::string out;
+    out.reserve(text.size() / 2);
+    for (size_t i = 0; i + 1 < text.size(); i += 2) {
+        const unsigned a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(text[i + 1]);
+        const unsigned unit = little ? a | b << 8 : b | a << 8;
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < text.size()) i += 2;  // a pair: one character beyond U+FFFF
+        out += unit <= 0xFF ? char(unit) : '?';
+    }
+    encoding = *found;
+    return out;
+}
 
 std::string_view WithoutByteOrderMark(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
@@ -62,6 +102,9 @@ std::optional<LogFormat> DetectLogFormat(std::string_view text) {
 ParsedLog ReadLog(std::string_view text) { return ReadLog(text, BadRecords::stop); }
 
 ParsedLog ReadLog(std::string_view text, BadRecords bad) {
+    LogEncoding encoding = LogEncoding::eightBit;
+    const std::optional<std::string> decoded = FromUtf16(text, encoding);
+    if (decoded) text = *decoded;
     text = WithoutByteOrderMark(text);
     if (Trim(text).empty()) throw LogError(text.empty() ? "the file is empty" : "the file holds only blank lines");
     const std::optional<LogFormat> format = DetectLogFormat(text);
@@ -76,5 +119,6 @@ ParsedLog ReadLog(std::string_view text, BadRecords bad) {
                 log.ownCall = qso.ownCall;
                 break;
             }
+    log.encoding = encoding;
     return log;
 }

@@ -14,7 +14,15 @@ std::optional<LogFormat> DetectLogFormat(std::string_view text);
 // The text after a UTF-8 byte order mark, if it has one.
 std::string_view WithoutByteOrderMark(std::string_view text);
 
-// Detects the format and reads the log. Throws LogError for a text that is no
+// A log saved as UTF-16: with its byte order mark, or without one when its
+// start is plainly UTF-16 (ASCII characters with a zero byte beside each).
+// Returns the text in 8 bits as the host holds its strings: characters up to
+// U+00FF as one byte (ASCII stays ASCII), any other as '?'; nothing, with
+// `encoding` left alone, when the text is not UTF-16.
+std::optional<std::string> FromUtf16(std::string_view text, LogEncoding& encoding);
+
+// Detects the format and reads the log (a UTF-16 log in 8 bits, see FromUtf16;
+// ParsedLog::encoding tells). Throws LogError for a text that is no
 // log, for the readers' errors, and for a log without a single QSO. The own
 // call defaults to the first record naming one.
 ParsedLog ReadLog(std::string_view text);

@@ -24,20 +24,28 @@ struct LogQso {
     std::string ownCall;  // the record's own station, when the log names one
     unsigned freqHz = 0;
     bool freqFromBand = false;  // the log gave a band only; freqHz is the band's lower edge
+    bool freqInKilohertz = false;  // an ADIF FREQ written in kHz (14085.0), read as kHz
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 
 enum class LogFormat { adif, cabrillo };
 
+// How the log's text was stored: 8-bit (ASCII, UTF-8, a Windows code page) or
+// UTF-16, which the readers take as 8-bit text (see ReadLog).
+enum class LogEncoding { eightBit, utf16le, utf16be };
+
 struct ParsedLog {
     LogFormat format = LogFormat::adif;
     std::string ownCall;  // from the log's header or its first record naming one
     std::vector<LogQso> qsos;
-    std::optional<long long> claimedScore;  // a Cabrillo log's CLAIMED-SCORE: header
+    // A Cabrillo log's CLAIMED-SCORE: header; a blank one or 0 (what loggers
+    // write when the operator claims nothing) is no claim.
+    std::optional<long long> claimedScore;
     // A Cabrillo log's CATEGORY: and CATEGORY-*: headers in file order, the tag
     // upper-cased without its colon ("CATEGORY-POWER"), the value trimmed ("LOW").
     std::vector<std::pair<std::string, std::string>> categories;
     std::vector<std::string> skipped;       // why each malformed record was skipped (BadRecords::skip)
+    LogEncoding encoding = LogEncoding::eightBit;
 };
 
 // What a reader does with a malformed record: stop with a LogError, or leave

@@ -2,8 +2,8 @@
 // It stands in for the host program: it loads the plug-in library by path and
 // calls ResetStats0, AddData0 for every QSO and GetResult0 with the host's
 // argument lists, so the summary it prints is the plug-in's own. A run reads
-// and checks the log, feeds it to the plug-in in a working folder of its own,
-// and reports.
+// and checks its inputs (inputs.h), feeds the log to the plug-in in a working
+// folder of its own, and reports.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -11,17 +11,18 @@
 #include <optional>
 #include <string>
 
-#include "band_plan.h"
+#include "analysis.h"
+#include "analysis_page.h"
 #include "cabrillo/cabrillo_log.h"
 #include "cabrillo/header_form.h"
-#include "cty_prefix.h"
 #include "exit_status.h"
 #include "feeding.h"
-#include "log_format.h"
+#include "inputs.h"
 #include "messages.h"
 #include "options.h"
 #include "plugin/plugin_files.h"
 #include "plugin_summary.h"
+#include "pre_submission_check.h"
 #include "report.h"
 #include "text.h"
 #include "tool_platform.h"
@@ -36,10 +37,6 @@ const char kProgram[] = "zova-score";
 
 [[noreturn]] void Fail(int status, const std::string& message) { ::Fail(kProgram, status, message); }
 void Say(const std::string& message) { ::Say(kProgram, message); }
-
-std::string Plural(size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 std::string SampleLog(const std::string& exe) {
     const fs::path beside = fs::path(exe).parent_path() / "sample.adi";
@@ -65,99 +62,6 @@ public:
 private:
     bool shown_;
 };
-
-// ---- Read: the log, the period, the own station; everything checked before
-// the plug-in is touched.
-
-struct ScoringInput {
-    std::string path;  // as given (for messages)
-    ParsedLog log;
-    size_t qsosInLog = 0;
-    size_t leftOut = 0;
-    COleDateTime start, end;
-    std::string prefix;
-};
-
-std::string Megahertz(unsigned hz) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%u.%06u", hz / 1000000, hz % 1000000);
-    std::string mhz = text;
-    while (mhz.back() == '0' && mhz[mhz.size() - 2] != '.') mhz.pop_back();
-    return mhz;
-}
-
-void WarnAboutFrequencies(ScoringInput& in) {
-    const std::string name = Clip(in.path, kFileNameClip);
-    const std::vector<LogQso>& qsos = in.log.qsos;
-    if (const size_t filled = UseBandEdgeForMissingFrequencies(in.log.qsos); filled > 0) {
-        const auto first = std::find_if(qsos.begin(), qsos.end(), [](const LogQso& q) { return q.freqFromBand; });
-        Say("warning: " + name + ": " + Plural(filled, "QSO gives", "QSOs give") +
-            " a band but no frequency; the band's lower edge is used (" + QsoPlace(*first, in.log.format) + ": " +
-            Clip(first->band) + " at " + std::to_string(first->freqHz / 1000) + " kHz)");
-    }
-    if (const auto outside = FrequenciesOutsideTheirBand(qsos); !outside.empty())
-        Say("warning: " + name + ": " + Plural(outside.size(), "QSO gives a frequency", "QSOs give frequencies") +
-            " outside the band it is scored on (" + QsoPlace(*outside[0], in.log.format) + ": " +
-            Megahertz(outside[0]->freqHz) + " MHz on " + Clip(outside[0]->band) + ")");
-}
-
-ScoringInput ReadInput(const Options& options, const std::string& exe) {
-    ScoringInput in;
-    in.path = options.log.empty() ? SampleLog(exe) : options.log;
-    const std::string name = Clip(in.path, kFileNameClip);
-    std::string why;
-    const std::optional<std::string> text = ReadWholeFile(in.path, why);
-    if (!text) Fail(kExitBadInput, name + ": " + why);
-    try {
-        in.log = ReadLog(*text, options.skipBad ? BadRecords::skip : BadRecords::stop);
-    } catch (const LogError& error) {
-        Fail(kExitBadInput, name + ": " + error.what());
-    }
-    for (const std::string& skipped : in.log.skipped) Say(name + ": skipped " + skipped);
-    if (!in.log.skipped.empty())
-        Say(name + ": " + Plural(in.log.skipped.size(), "malformed record", "malformed records") +
-            " skipped, " + Plural(in.log.qsos.size(), "QSO", "QSOs") + " read");
-    in.qsosInLog = in.log.qsos.size();
-
-    if (!options.call.empty()) in.log.ownCall = Upper(Trim(options.call));
-    if (in.log.ownCall.empty())
-        Say("warning: " + name + " names no own callsign (give --call); scored with an empty one");
-
-    // The period: whole days; the log's own dates where none is given.
-    COleDateTime logStart, logEnd;
-    LogPeriod(in.log, logStart, logEnd);
-    in.start = options.start.value_or(logStart);
-    in.end = options.end.value_or(logEnd);
-    const std::string period = in.start.Format("%Y-%m-%d") + " to " + in.end.Format("%Y-%m-%d");
-    if (in.start.m_dt > in.end.m_dt)
-        Fail(kExitBadInput, "the contest period would start on " + in.start.Format("%Y-%m-%d") +
-                            ", after its end on " + in.end.Format("%Y-%m-%d") + " (see --start, --end)");
-    in.leftOut = KeepQsosInPeriod(in.log.qsos, in.start, in.end);
-    if (in.log.qsos.empty())
-        Fail(kExitBadInput, name + ": none of its " + Plural(in.qsosInLog, "QSO lies", "QSOs lie") +
-                            " in the contest period " + period + " (see --start, --end)");
-    if (in.leftOut > 0)
-        Say(name + ": " + std::to_string(in.leftOut) + " of " + Plural(in.qsosInLog, "QSO", "QSOs") +
-            " lie outside the contest period " + period + " and are left out");
-
-    WarnAboutFrequencies(in);
-    if (const std::string empty = DescribeEmptyFields(in.log.qsos); !empty.empty())
-        Say("warning: " + name + ": " + empty);
-
-    const std::string ctyPath = options.cty.value_or(kDefaultCtyFile);
-    const std::optional<std::string> ctyText = ReadWholeFile(ctyPath, why);
-    if (!ctyText && options.cty) Fail(kExitBadInput, Clip(ctyPath, kFileNameClip) + ": " + why);
-    if (!ctyText) {
-        Say("warning: " + ctyPath + ": " + why + "; the own DXCC prefix is left empty (give --cty FILE)");
-    } else {
-        try {
-            in.prefix = DxccPrefix(ParseCtyDat(*ctyText), in.log.ownCall);
-        } catch (const CtyError& error) {
-            Fail(kExitBadInput, Clip(ctyPath, kFileNameClip) + ": " + error.what());
-        }
-    }
-    return in;
-}
 
 // ---- Feed: the plug-in in its working folder.
 
@@ -194,19 +98,25 @@ void WriteHeaderAnswers(const Options& options, const std::string& ownCall) {
     if (!written) Fail(kExitFailure, "cannot write the Cabrillo header values into " + kPluginSettingsShown);
 }
 
-FeedResult Feed(const Options& options, const ScoringInput& in, const std::string& journalName,
-                const PluginLibrary& plugin, const fs::path& folder) {
+// The plan of a feeding in the folder: the reset's arguments for this log.
+FeedPlan PlanFor(const ScoringInput& in, const fs::path& folder) {
     FeedPlan plan;
     std::string folderText = folder.string();
     if (!folderText.empty() && folderText.back() != '/' && folderText.back() != '\\')
         folderText += fs::path::preferred_separator;
     plan.folder = folderText;
-    plan.cabrilloExport = options.cabrillo;
-    plan.html = !options.html.empty();
     plan.ownCall = in.log.ownCall;
     plan.ownPrefix = in.prefix;
     plan.start = in.start;
     plan.end = in.end;
+    return plan;
+}
+
+FeedResult Feed(const Options& options, const ScoringInput& in, const std::string& journalName,
+                const PluginLibrary& plugin, const fs::path& folder) {
+    FeedPlan plan = PlanFor(in, folder);
+    plan.cabrilloExport = options.cabrillo;
+    plan.html = !options.html.empty();
     // Following the journal costs a file-size check per QSO: only when the
     // journal's lines are reported.
     if (options.list || !options.json.empty()) plan.journalFile = journalName;
@@ -223,29 +133,87 @@ void WriteOutput(const fs::path& file, const std::string& bytes, const char* wha
         Fail(kExitFailure, "cannot write " + std::string(what) + " " + Clip(file.string(), kFileNameClip) + ": " + why);
 }
 
-void PrintSummary(const std::string& summary) {
-    std::fwrite(summary.data(), 1, summary.size(), stdout);
+// Writes what goes to standard output. Text without a line end at its end
+// (the plug-in's summary has none) is followed by one on standard error where
+// a person or a shared file would see the next message glued to it; standard
+// output itself stays byte for byte.
+void PrintOut(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
-    // The summary's last line has no line end; on a terminal the prompt
-    // would follow it. Standard output itself stays byte for byte.
-    if (tool::StdoutIsTerminal() && !summary.empty() && summary.back() != '\n') std::fputc('\n', stderr);
+    if (!text.empty() && text.back() != '\n' && (tool::StdoutIsTerminal() || tool::StdoutAndStderrAreOneFile()))
+        std::fputc('\n', stderr);
 }
 
 void PrintList(const ScoringInput& in, const FeedResult& result) {
-    for (const JournalNote& note : result.journal) {
-        const std::string line = ListLine(in.log.qsos[note.qso], in.log.format, note.line) + "\n";
-        std::fwrite(line.data(), 1, line.size(), stdout);
+    std::string out;
+    size_t lines = 0;
+    size_t note = 0;
+    // In log order: the journal's lines, and the QSOs without a call that the
+    // plug-in stored without one.
+    for (size_t i = 0; i < in.log.qsos.size(); ++i) {
+        bool journaled = false;
+        for (; note < result.journal.size() && result.journal[note].qso == i; ++note, ++lines) {
+            out += ListLine(in.log.qsos[i], in.log.format, result.journal[note].line) + "\n";
+            journaled = true;
+        }
+        if (in.log.qsos[i].call.empty() && (!journaled || result.added[i])) {
+            out += NoCallLine(in.log.qsos[i], in.log.format) + "\n";
+            ++lines;
+        }
     }
-    std::fflush(stdout);
-    if (result.journal.empty()) Say("no rejected or duplicate QSOs");
+    PrintOut(out);
+    if (lines == 0) Say("no rejected or duplicate QSOs");
 }
 
 struct Outputs {
-    fs::path html, json, cabrillo;  // absolute: the working folder is another one
+    fs::path html, json, cabrillo, report;  // absolute: the working folder is another one
 };
 
+void PrintCheck(const ScoringInput& in, const CheckFiles& files) {
+    CheckInput check;
+    check.file = Clip(in.path, kFileNameClip);
+    check.log = &in.log;
+    check.outside = &in.outside;
+    check.periodGiven = in.periodGiven;
+    check.period = in.period;
+    if (files.master) check.master = &*files.master;
+    check.masterName = files.masterName;
+    check.masterNote = files.masterNote;
+    if (files.callHistory) check.callHistory = &*files.callHistory;
+    check.callHistoryName = files.callHistoryName;
+    check.callHistoryNote = files.callHistoryNote;
+    PrintOut(CheckLog(check).text);
+}
+
+// The analysis page: this log and the one compared with it, each fed to the
+// plug-in as it was logged. Runs before the scoring proper, whose files are
+// the ones a kept working folder shows.
+void WriteReport(const Options& options, const ScoringInput& in, const ScoringInput* other,
+                 const PluginLibrary& plugin, const fs::path& folder, const std::string& journalName,
+                 const fs::path& file) {
+    FeedPlan plan = PlanFor(in, folder);
+    plan.journalFile = journalName;
+    const LogAnalysis analysis = AnalyseLog(plugin, in.log, plan, options.offTimeMinutes);
+    const PageLog page{in.path, &in.log, &analysis, in.startMinute, in.period};
+
+    std::optional<LogAnalysis> otherAnalysis;
+    std::optional<PageLog> otherPage;
+    if (other) {
+        FeedPlan otherPlan = PlanFor(*other, folder);
+        otherPlan.journalFile = BadQsoJournalName(other->end);
+        otherAnalysis = AnalyseLog(plugin, other->log, otherPlan, options.offTimeMinutes);
+        otherPage = PageLog{other->path, &other->log, &*otherAnalysis, other->startMinute, other->period};
+        std::error_code error;
+        if (otherPlan.journalFile != journalName) fs::remove(otherPlan.journalFile, error);
+    }
+    if (!analysis.multipliersAgree)
+        Say("warning: the analysis page's multipliers do not add up to the plug-in's on every band");
+    WriteOutput(file, AnalysisPage(page, otherPage ? &*otherPage : nullptr), "the analysis page");
+    Say("analysis page written to " + Clip(file.string(), kFileNameClip));
+}
+
 void Report(const Options& options, const ScoringInput& in, const FeedResult& result,
-            const Outputs& outputs) {
+            const Outputs& outputs, const CheckFiles& checkFiles) {
     const std::optional<SummaryFigures> figures = ReadSummaryFigures(result.summary);
 
     if (!options.html.empty()) {
@@ -253,7 +221,8 @@ void Report(const Options& options, const ScoringInput& in, const FeedResult& re
         Say("HTML summary written to " + Clip(outputs.html.string(), kFileNameClip));
     }
     if (options.list) PrintList(in, result);
-    else if (options.html.empty()) PrintSummary(result.summary);
+    else if (options.check) PrintCheck(in, checkFiles);
+    else if (options.html.empty()) PrintOut(result.summary);
 
     if (!options.json.empty()) {
         if (!figures) Fail(kExitFailure, "the plug-in's summary has no score table to write as JSON");
@@ -268,6 +237,8 @@ void Report(const Options& options, const ScoringInput& in, const FeedResult& re
         report.qsosRead = in.qsosInLog;
         report.leftOutByPeriod = in.leftOut;
         report.recordsSkipped = in.log.skipped.size();
+        report.withoutCall = size_t(std::count_if(in.log.qsos.begin(), in.log.qsos.end(),
+                                                  [](const LogQso& q) { return q.call.empty(); }));
         report.claimedScore = in.log.claimedScore;
         WriteOutput(outputs.json, ScoreJson(report), "the JSON report");
     }
@@ -289,7 +260,9 @@ void DeliverCabrillo(const fs::path& written, const fs::path& destination) {
         if (!bytes) Fail(kExitFailure, Clip(written.string(), kFileNameClip) + ": " + why);
         WriteOutput(destination, *bytes, "the Cabrillo file");
     }
-    Say("Cabrillo log written to " + Clip(destination.string(), kFileNameClip));
+    const std::string produced = written.filename().string();
+    Say("Cabrillo log written to " + Clip(destination.string(), kFileNameClip) +
+        (destination.filename() == written.filename() ? "" : " (the plug-in's " + Clip(produced) + ")"));
 }
 
 // Paths the user gave are relative to where zova-score was started.
@@ -297,6 +270,7 @@ Outputs ResolveOutputs(const Options& options, const std::string& cabrilloName) 
     Outputs outputs;
     if (!options.html.empty()) outputs.html = fs::absolute(options.html);
     if (!options.json.empty()) outputs.json = fs::absolute(options.json);
+    if (!options.report.empty()) outputs.report = fs::absolute(options.report);
     if (options.cabrillo)
         outputs.cabrillo = fs::absolute(options.cabrilloFile.empty() ? cabrilloName : options.cabrilloFile);
     return outputs;
@@ -312,8 +286,9 @@ std::unique_ptr<PluginLibrary> LoadPlugin(const Options& options, const std::str
 }
 
 // Prepares the working folder for the plug-in and feeds it the log there.
-FeedResult FeedInWorkingFolder(const Options& options, const ScoringInput& in, const PluginLibrary& plugin,
-                               const WorkingFolder& folder, const std::string& cabrilloName) {
+FeedResult FeedInWorkingFolder(const Options& options, const ScoringInput& in, const ScoringInput* other,
+                               const PluginLibrary& plugin, const WorkingFolder& folder,
+                               const std::string& cabrilloName, const Outputs& outputs) {
     try {
         // The plug-in names its journal after the period's last day.
         const std::string journalName = BadQsoJournalName(in.end);
@@ -325,6 +300,8 @@ FeedResult FeedInWorkingFolder(const Options& options, const ScoringInput& in, c
             if (fs::is_regular_file(cabrilloName, error)) fs::remove(cabrilloName, error);
         }
         tool::KeepCompanionClosed();
+        if (!options.report.empty())
+            WriteReport(options, in, other, plugin, folder.Path(), journalName, outputs.report);
         return Feed(options, in, journalName, plugin, folder.Path());
     } catch (const WorkingFolderError& error) {
         Fail(kExitFailure, error.what());
@@ -333,11 +310,20 @@ FeedResult FeedInWorkingFolder(const Options& options, const ScoringInput& in, c
 
 int Run(int argc, char** argv) {
     Options options;
-    if (const std::optional<int> status = cli::ParseOrAnswer(ZovaScoreCommandLine(options), argc, argv))
+    if (const std::optional<int> status = cli::ParseOrAnswer(ZovaScoreCommandLine(options), argc, argv,
+                                                             [&options] { CheckOptionsTogether(options); }))
         return *status;
     try {
         const std::string exe = tool::ExecutablePath(argv[0]);
-        const ScoringInput in = ReadInput(options, exe);
+        if (options.log.empty()) {
+            options.log = SampleLog(exe);
+            Say("no log given: scoring the bundled sample log " + Clip(options.log, kFileNameClip));
+        }
+        const std::optional<CtyDatabase> cty = ReadCountryFile(options);
+        const ScoringInput in = ReadInput(options.log, options, true, cty ? &*cty : nullptr);
+        std::optional<ScoringInput> other;
+        if (!options.compare.empty()) other = ReadInput(options.compare, options, false, cty ? &*cty : nullptr);
+        const CheckFiles checkFiles = options.check ? ReadCheckFiles(options) : CheckFiles{};
         const std::string cabrilloName = CabrilloFileBase(in.log.ownCall) + ".cbr";
         const Outputs outputs = ResolveOutputs(options, cabrilloName);
         const std::unique_ptr<PluginLibrary> plugin = LoadPlugin(options, exe);
@@ -348,9 +334,10 @@ int Run(int argc, char** argv) {
         } catch (const WorkingFolderError& error) {
             Fail(kExitFailure, error.what());
         }
-        const FeedResult result = FeedInWorkingFolder(options, in, *plugin, *folder, cabrilloName);
+        const FeedResult result =
+            FeedInWorkingFolder(options, in, other ? &*other : nullptr, *plugin, *folder, cabrilloName, outputs);
 
-        Report(options, in, result, outputs);
+        Report(options, in, result, outputs, checkFiles);
         if (options.cabrillo) DeliverCabrillo(folder->Path() / cabrilloName, outputs.cabrillo);
         if (!folder->Removed() && options.dir.empty())
             Say("the plug-in's files are kept in " + folder->Path().string());

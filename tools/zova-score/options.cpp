@@ -5,6 +5,7 @@
 #include "cabrillo/header_form.h"
 #include "calendar.h"
 #include "cty_prefix.h"
+#include "master_calls.h"
 #include "text.h"
 #include "tool_version.h"
 
@@ -117,12 +118,13 @@ const char kWorkingFolderNote[] = R"(  By default every run works in a fresh fol
   and several can run at once.
 )";
 
-const char kClosing[] = R"(ADIF fields read: CALL, QSO_DATE, TIME_ON, FREQ (MHz), BAND (else the band of
-FREQ), MODE, RST_SENT, RST_RCVD, STX_STRING or STX, SRX_STRING or SRX (a
-number shorter than four digits is the four-digit exchange: 7 is 0007),
-STATION_CALLSIGN or OPERATOR. Cabrillo: the CALLSIGN: and CLAIMED-SCORE:
-headers and the QSO: lines (mode RY is RTTY). A QSO with a band but no
-frequency is given the band's lower edge (14000 kHz for 20m).
+const char kClosing[] = R"(ADIF fields read: CALL, QSO_DATE, TIME_ON, FREQ (MHz; a value plainly in kHz
+such as 14085.0 is read as kHz), BAND (else the band of FREQ), MODE, RST_SENT,
+RST_RCVD, STX_STRING or STX, SRX_STRING or SRX (a number shorter than four
+digits is the four-digit exchange: 7 is 0007), STATION_CALLSIGN or OPERATOR.
+Cabrillo: the CALLSIGN: and CLAIMED-SCORE: headers and the QSO: lines (mode RY
+is RTTY). A QSO with a band but no frequency is given the band's lower edge
+(14000 kHz for 20m). UTF-16 logs are read too.
 
 Exit status:
   0  scored
@@ -131,20 +133,32 @@ Exit status:
   2  bad input: a log that cannot be read (the file and its record or line
      are named), a log without QSOs in the period, a bad option
   3  scored, but --skip-bad left malformed records out
+--check and --report do not change the exit status.
 )";
+
+// --start and --end: a day or a day and a time, as zova-check takes them.
+cli::Setter PeriodEdgeSetter(std::optional<PeriodEdge>& target) {
+    return [&target](const std::string& option, const std::string& value) {
+        bool hasTime = false;
+        const std::optional<CivilTime> when = ParseDateTime(value, true, &hasTime);
+        if (!when) throw UsageError(option + " " + Clip(value) + " is not YYYY-MM-DD or \"YYYY-MM-DD HHMM\"");
+        target = PeriodEdge{*when, hasTime};
+    };
+}
+
+// The contest's exchange has four digits: a shorter number is padded (7 is 0007).
+cli::Setter ExchangeSetter(std::string& target) {
+    return [&target](const std::string& option, const std::string& value) {
+        const std::string number = Trim(value);
+        if (number.empty() || number.size() > 4 || number.find_first_not_of("0123456789") != std::string::npos)
+            throw UsageError(option + " " + Clip(value) + " is not a number of at most four digits");
+        target = std::string(4 - number.size(), '0') + number;
+    };
+}
 
 }  // namespace
 
-COleDateTime ParseDay(const std::string& text, const std::string& option) {
-    const std::optional<CivilTime> day = ParseDateTime(text, false);
-    if (!day) throw UsageError(option + " " + Clip(text) + " is not a date (YYYY-MM-DD)");
-    return COleDateTime::FromParts(day->year, day->month, day->day);
-}
-
 cli::CommandLine ZovaScoreCommandLine(Options& options) {
-    const auto day = [](std::optional<COleDateTime>& target) -> cli::Setter {
-        return [&target](const std::string& option, const std::string& value) { target = ParseDay(value, option); };
-    };
     cli::OptionGroup scoring{"Scoring:", {
         {"--call", "CALL",
          "own callsign (default: the log's STATION_CALLSIGN or OPERATOR field, or its CALLSIGN: header)",
@@ -152,12 +166,16 @@ cli::CommandLine ZovaScoreCommandLine(Options& options) {
              if (value.find_first_not_of(" \t") == std::string::npos) throw UsageError(option + " needs a callsign");
              options.call = value;
          }},
-        {"--start", "YYYY-MM-DD", "first day of the contest period (default: the log's first QSO date)",
-         day(options.start)},
-        {"--end", "YYYY-MM-DD",
-         "last day of the contest period (default: the log's last QSO date). Only QSOs from the first day 00:00 "
-         "to the last day 23:59:59 (UTC, as logged) are scored; how many were left out is said on standard error",
-         day(options.end)},
+        {"--start", "WHEN",
+         "contest start, YYYY-MM-DD or \"YYYY-MM-DD HHMM\" (UTC; default: the log's first QSO date)",
+         PeriodEdgeSetter(options.start)},
+        {"--end", "WHEN",
+         "contest end: YYYY-MM-DD is the whole day, a time is the first minute after the contest (default: the "
+         "log's last QSO date). QSOs outside the period are left out, and how many is said on standard error",
+         PeriodEdgeSetter(options.end)},
+        {"--exchange", "NNNN",
+         "your sent number, for the QSOs whose log gives none (ADIF without STX_STRING or STX)",
+         ExchangeSetter(options.exchange)},
         {"--cty", "FILE", std::string("country file that gives the own DXCC prefix (default: ") + kDefaultCtyFile + ")",
          cli::NonEmpty(options.cty, "a file name")},
         {"--skip-bad", "",
@@ -178,6 +196,16 @@ cli::CommandLine ZovaScoreCommandLine(Options& options) {
          "print the rejected and duplicate QSOs instead of the summary: one per line, the log's record (and line) "
          "and the reason, from the plug-in's journal",
          cli::Flag(options.list)},
+        {"--report", "FILE",
+         "write the analysis page to FILE (one HTML file that needs nothing else): QSOs, points and multipliers "
+         "per hour and band with the score by hour, the best rates, on- and off-time, band changes, QSOs per "
+         "minute, multipliers over time; every figure from the plug-in's scoring",
+         cli::NonEmpty(options.report, "a file name")},
+        {"--compare", "LOG", "with --report: a second log on the page beside this one",
+         cli::NonEmpty(options.compare, "a log")},
+        {"--off-time", "MIN",
+         "with --report: a stretch of at least MIN minutes without a QSO is off-time (default 30)",
+         cli::WholeNumber(options.offTimeMinutes, 1)},
         {"--cabrillo", "", "have the plug-in write its Cabrillo log CALL.cbr; it is put in the current folder",
          cli::Flag(options.cabrillo)},
         {"--cbr", "FILE", "... put it in FILE instead (implies --cabrillo)",
@@ -185,6 +213,19 @@ cli::CommandLine ZovaScoreCommandLine(Options& options) {
              cli::NonEmpty(options.cabrilloFile, "a file name")(option, value);
              options.cabrillo = true;
          }},
+    }, ""};
+    cli::OptionGroup check{"Before sending the log (reported only, the log is never changed):", {
+        {"--check", "",
+         "print what a log checker will likely find instead of the summary: calls not in MASTER.SCP with the "
+         "close calls that are, received numbers that differ from the call-history file, QSOs outside the "
+         "period, QSOs without a sent or received number, one call on two bands in the same minute",
+         cli::Flag(options.check)},
+        {"--master", "FILE", std::string("the calls --check knows (default: ") + kDefaultMasterFile + ")",
+         cli::NonEmpty(options.master, "a file name")},
+        {"--call-history", "FILE",
+         "the plug-in's call-history file (CALL anything XXXX a line) that --check compares the received numbers "
+         "with (default: Plugins/ZOVA_RTTY_CH.hlp in the --dir folder)",
+         cli::NonEmpty(options.callHistory, "a file name")},
     }, ""};
     cli::OptionGroup header{
         "Cabrillo header (each implies --cabrillo; the values the plug-in's header\n"
@@ -203,7 +244,7 @@ cli::CommandLine ZovaScoreCommandLine(Options& options) {
     line.program = "zova-score";
     line.usage = "[options] [--] [LOG]";
     line.about = kAbout;
-    line.groups = {scoring, output, header, folder};
+    line.groups = {scoring, output, check, header, folder};
     line.closing = kClosing;
     line.version = std::string("zova-score ") + kToolsVersion +
                    " (scores ZOVA WW RTTY CONTEST logs with the Stats plug-in)";
@@ -215,4 +256,16 @@ cli::CommandLine ZovaScoreCommandLine(Options& options) {
         options.log = log;
     };
     return line;
+}
+
+void CheckOptionsTogether(const Options& options) {
+    if (!options.compare.empty() && options.report.empty()) throw UsageError("--compare needs --report FILE");
+    if (options.list && options.check) throw UsageError("--list and --check each print instead of the summary: give one");
+    if ((options.master || options.callHistory) && !options.check)
+        throw UsageError(std::string(options.master ? "--master" : "--call-history") + " is for --check");
+    if (options.start && options.end) {
+        const int64_t start = MinutesSinceEpoch(options.start->when);
+        const int64_t end = MinutesSinceEpoch(options.end->when) + (options.end->hasTime ? 0 : 1440);
+        if (start >= end) throw UsageError("the contest period ends before it starts (see --start, --end)");
+    }
 }

@@ -2,17 +2,9 @@
 
 #include <cstdio>
 
-namespace {
+#include "utf8.h"
 
-// Length of the valid UTF-8 sequence at text[i], 0 when there is none.
-size_t Utf8Length(const std::string& text, size_t i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return 0;
-    for (size_t k = 1; k < length; ++k)
-        if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return 0;
-    return length;
-}
+namespace {
 
 // A JSON string. Log texts are 8-bit in any code page: a byte that is not
 // part of valid UTF-8 is written as the character of the same number.
@@ -27,7 +19,7 @@ std::string Quoted(const std::string& text) {
         } else if (c < 0x20 || c == 0x7f) {
             std::snprintf(escape, sizeof escape, "\\u%04x", c);
             out += escape;
-        } else if (const size_t length = Utf8Length(text, i); length > 0) {
+        } else if (const size_t length = Utf8SequenceLength(text, i); length > 0) {
             out.append(text, i, length);
             i += length;
             continue;
@@ -70,7 +62,8 @@ std::string ScoreJson(const ScoreReport& r) {
     json += "  \"claimed_score\": " + (r.claimedScore ? std::to_string(*r.claimedScore) : "null") + ",\n";
     json += "  \"qsos_in_log\": " + std::to_string(r.qsosRead) + ",\n";
     json += "  \"qsos_left_out_by_period\": " + std::to_string(r.leftOutByPeriod) + ",\n";
-    json += "  \"records_skipped\": " + std::to_string(r.recordsSkipped) + "\n";
+    json += "  \"records_skipped\": " + std::to_string(r.recordsSkipped) + ",\n";
+    json += "  \"qsos_without_call\": " + std::to_string(r.withoutCall) + "\n";
     return json + "}\n";
 }
 
@@ -88,6 +81,20 @@ std::string QsoPlace(const LogQso& qso, LogFormat format) {
     return "record " + std::to_string(qso.record) + " (line " + std::to_string(qso.line) + ")";
 }
 
+namespace {
+
+// Which number a QSO that the plug-in journaled as NO RX NUMBER lacks.
+std::string MissingNumbers(const LogQso& qso, LogFormat format) {
+    const bool sent = qso.exchSent.empty(), received = qso.exchReceived.empty();
+    if (format == LogFormat::cabrillo) return received ? "no received number" : "";
+    if (sent && received) return "no sent and no received number";
+    if (sent) return "no sent number: STX_STRING, STX";
+    if (received) return "no received number: SRX_STRING, SRX";
+    return {};
+}
+
+}  // namespace
+
 std::string ListLine(const LogQso& qso, LogFormat format, const std::string& journalLine) {
     const std::string where = QsoPlace(qso, format);
     std::string reason = JournalReason(journalLine);
@@ -96,5 +103,16 @@ std::string ListLine(const LogQso& qso, LogFormat format, const std::string& jou
     // The journal line without its marker, which the reason already says.
     if (const size_t marker = line.rfind(reason + " !!!"); marker != std::string::npos) line.erase(marker);
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    return where + ": " + reason + ": " + line;
+    std::string out = where + ": " + reason;
+    // The plug-in's NO RX NUMBER stands for either number: which one is missing.
+    if (const std::string detail = reason == "NO RX NUMBER" ? MissingNumbers(qso, format) : ""; !detail.empty())
+        out += " (" + detail + ")";
+    return out + ": " + line;
+}
+
+std::string NoCallLine(const LogQso& qso, LogFormat format) {
+    char when[24];
+    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d%02d", qso.year, qso.month, qso.day, qso.hour, qso.minute);
+    return QsoPlace(qso, format) + ": NO CALL (the plug-in stores it but scores it nowhere): " + when + "  " +
+           qso.band + "  " + qso.mode + "  " + qso.exchSent + "  " + qso.exchReceived;
 }

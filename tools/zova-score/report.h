@@ -20,6 +20,7 @@ struct ScoreReport {
     size_t qsosRead = 0;  // QSOs the log holds (records skipped not counted)
     size_t leftOutByPeriod = 0;
     size_t recordsSkipped = 0;
+    size_t withoutCall = 0;  // QSOs the plug-in stored without a call: scored nowhere
     std::optional<long long> claimedScore;  // a Cabrillo log's CLAIMED-SCORE:
 };
 
@@ -34,5 +35,10 @@ std::string QsoPlace(const LogQso& qso, LogFormat format);
 
 // One line of --list: where the QSO is in the log, the reason, the plug-in's
 // journal line: "record 12 (line 40): DUPE: QSO: ...". Cabrillo QSOs are named
-// by their line.
+// by their line. For NO RX NUMBER the line says which number the log lacks:
+// the plug-in's marker stands for either.
 std::string ListLine(const LogQso& qso, LogFormat format, const std::string& journalLine);
+
+// The --list line of a QSO without a call, which the plug-in stores without a
+// journal line and never scores.
+std::string NoCallLine(const LogQso& qso, LogFormat format);
