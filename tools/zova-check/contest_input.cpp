@@ -21,6 +21,8 @@ Contest BuildContest(const std::vector<ParsedLog>& logs, const std::vector<std::
             c.band = contest.bands.Id(qso.band);
             c.sent = contest.exchanges.Id(qso.exchSent);
             c.received = contest.exchanges.Id(qso.exchReceived);
+            c.sentNumber = LeadingNumber(qso.exchSent);
+            c.receivedNumber = LeadingNumber(qso.exchReceived);
             c.minute = MinutesSinceEpoch(qso.year, qso.month, qso.day, qso.hour, qso.minute);
             c.intake = intake[l][q];
             c.outsidePeriod = !period.Holds(c.minute);

@@ -272,7 +272,7 @@ std::vector<std::vector<bool>> CreditedQsos(const Contest& contest, const CheckO
         const std::vector<CheckQso>& qsos = contest.logs[i].qsos;
         credited[i].resize(qsos.size());
         for (size_t q = 0; q < qsos.size(); ++q)
-            credited[i][q] = !LosesCredit(outcome.verdicts[i][q].code) && !qsos[q].outsidePeriod;
+            credited[i][q] = outcome.verdicts[i][q].credited;
     }
     return credited;
 }
@@ -298,7 +298,10 @@ StationResult Station(const ParsedLog& log, const std::string& file, const Score
         f.time = MinuteText({qso.year, qso.month, qso.day, qso.hour, qso.minute});
         f.code = v.code;
         if (v.correct != kNoText)
-            f.correct = v.code == Code::bustedCall ? contest.calls.Text(v.correct) : contest.exchanges.Text(v.correct);
+            f.correct = v.code == Code::bustedCall  ? contest.calls.Text(v.correct)
+                        : v.code == Code::wrongBand ? contest.bands.Text(v.correct)
+                                                    : contest.exchanges.Text(v.correct);
+        if (v.possible != kNoText) f.possible = contest.calls.Text(v.possible);
         s.findings.push_back(std::move(f));
     }
     return s;

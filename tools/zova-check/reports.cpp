@@ -26,9 +26,20 @@ std::string Rate(double rate) {
 
 size_t Count(const StationResult& s, Code code) { return s.counts[code]; }
 
-const Code kListed[] = {Code::nil, Code::bustedCall, Code::bustedExchange, Code::unique, Code::dupe, Code::outside};
+const Code kListed[] = {Code::nil,    Code::bustedCall, Code::bustedExchange, Code::wrongBand,
+                        Code::unique, Code::dupe,       Code::outside};
 
 }  // namespace
+
+std::string ClockSentence(int64_t offsetMinutes) {
+    const int64_t size = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+    const int64_t hours = size / 60, minutes = size % 60;
+    std::string amount;
+    if (hours) amount = std::to_string(hours) + (hours == 1 ? " hour" : " hours");
+    if (minutes) amount += (amount.empty() ? "" : " ") + std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes");
+    return "The log's clock was found " + amount + (offsetMinutes > 0 ? " ahead of" : " behind") +
+           " the others'; times were compared with that taken out.";
+}
 
 size_t CodeCounts::Total() const {
     size_t total = 0;
@@ -37,7 +48,9 @@ size_t CodeCounts::Total() const {
 }
 
 double ErrorRate(const StationResult& s) {
-    const size_t lost = Count(s, Code::nil) + Count(s, Code::bustedCall) + Count(s, Code::bustedExchange);
+    size_t lost = 0;
+    for (Code code : kListed)
+        if (LosesCredit(code)) lost += Count(s, code);
     return s.claimed.total.qsos > 0 ? double(lost) / double(s.claimed.total.qsos) : 0.0;
 }
 
@@ -63,7 +76,7 @@ std::string FindingsCsv(const std::vector<StationResult>& stations) {
 std::string ResultsCsv(const std::vector<StationResult>& stations) {
     std::string out =
         "call,claimed_score,checked_score,qsos,checked_qsos,mults,checked_mults,nil,busted_call,"
-        "busted_exchange,unique,dupe,outside,error_rate\n";
+        "busted_exchange,wrong_band,unique,dupe,outside,error_rate\n";
     for (const StationResult* s : Ranked(stations)) {
         out += Csv(s->call);
         for (long long n : {s->claimed.score, s->checked.score, s->claimed.total.qsos, s->checked.total.qsos,
@@ -91,7 +104,7 @@ std::string ResultsHtml(const std::vector<StationResult>& stations, const std::s
         " logs checked against each other; scores by the contest plug-in.</p>\n"
         "<table id=\"results\">\n<thead><tr><th>#</th><th>Call</th><th>Claimed score</th><th>Checked score</th>"
         "<th>QSOs</th><th>Checked QSOs</th><th>Mults</th><th>Checked mults</th><th>NIL</th><th>Busted call</th>"
-        "<th>Busted exchange</th><th>Unique</th><th>Dupe</th><th>Outside</th><th>Error rate</th></tr></thead>\n"
+        "<th>Busted exchange</th><th>Wrong band</th><th>Unique</th><th>Dupe</th><th>Outside</th><th>Error rate</th></tr></thead>\n"
         "<tbody>\n";
     size_t place = 0;
     for (const StationResult* s : Ranked(stations)) {
@@ -178,18 +191,14 @@ std::string UbnReport(const StationResult& s, int windowMinutes) {
     }
     std::snprintf(line, sizeof line, "%-16s %.2f %%\n", "error rate", 100.0 * ErrorRate(s));
     out += line;
-    if (s.clockOffset != 0) {
-        std::snprintf(line, sizeof line,
-                      "\nThe log's clock was found %" PRId64 " minute(s) %s the others'; times were compared "
-                      "with that taken out.\n",
-                      s.clockOffset > 0 ? s.clockOffset : -s.clockOffset, s.clockOffset > 0 ? "ahead of" : "behind");
-        out += line;
-    }
+    if (s.clockOffset != 0) out += "\n" + ClockSentence(s.clockOffset) + "\n";
     out += "\nQSOs compared within " + std::to_string(windowMinutes) +
            " minutes. NIL: not in the other station's log. BUSTED_CALL: the\n"
            "call was miscopied (correct call given). BUSTED_EXCHANGE: the number was miscopied\n"
-           "(the number sent given). These lose their credit. UNIQUE: nobody else worked the call\n"
-           "(credit kept). DUPE: worked before on the band. OUTSIDE: not a contest QSO.\n";
+           "(the number sent given). WRONG_BAND: the other log has the QSO on another band (its\n"
+           "band given). These lose their credit. UNIQUE: nobody else worked the call (credit\n"
+           "kept; a call it may be a miscopy of given as possible). DUPE: worked before on the\n"
+           "band. OUTSIDE: not a contest QSO.\n";
     // Flagged QSOs by band, in the band order of the summary.
     std::map<std::string, std::vector<const Finding*>> byBand;
     for (const Finding& f : s.findings) byBand[f.band].push_back(&f);
@@ -203,7 +212,9 @@ std::string UbnReport(const StationResult& s, int windowMinutes) {
         for (const Finding* f : found->second) {
             std::snprintf(line, sizeof line, "  line %-6zu %s  %-12s %-16s %s\n", f->line, f->time.c_str(),
                           f->call.c_str(), CodeName(f->code),
-                          f->correct.empty() ? "" : ("correct: " + f->correct).c_str());
+                          !f->correct.empty()    ? ("correct: " + f->correct).c_str()
+                          : !f->possible.empty() ? ("possible: " + f->possible).c_str()
+                                                 : "");
             std::string text = line;
             while (!text.empty() && text[text.size() - 2] == ' ') text.erase(text.size() - 2, 1);
             out += text;

@@ -16,9 +16,10 @@ struct Finding {
     std::string time;  // "YYYY-MM-DD HHMM" as logged
     Code code = Code::none;
     std::string correct;
+    std::string possible;  // UNIQUE: a call it may be a miscopy of
 };
 
-// QSOs per cross-check code, every code of the enum (Code::outside is the last).
+// QSOs per cross-check code, every code of the enum.
 class CodeCounts {
 public:
     size_t& operator[](Code code) { return counts_[size_t(code)]; }
@@ -27,7 +28,7 @@ public:
     size_t Total() const;
 
 private:
-    std::array<size_t, size_t(Code::outside) + 1> counts_{};
+    std::array<size_t, kCodeCount> counts_{};
 };
 
 struct StationResult {
@@ -43,6 +44,9 @@ struct StationResult {
     // QSO missing from this log (NIL). `call` holds the other log's call.
     std::vector<Finding> seenByOthers;
 };
+
+// "The log's clock was found 1 hour 2 minutes ahead of the others'; ..."
+std::string ClockSentence(int64_t offsetMinutes);
 
 // Fills each station's seenByOthers from the other stations' findings.
 void CollectSeenByOthers(std::vector<StationResult>& stations);
