@@ -358,14 +358,19 @@ Holders FindHolders(const CheckState& s, Skip skip) {
 struct Candidate {
     bool beyondWindow;  // taken only after every pair within the window
     int32_t points;     // call evidence each way, plus 2 per agreeing number
+    // Ties: a pair with fewer duplicates (a duplicate earns nothing), then
+    // the nearer in time, then the one whose miscopied calls fewer other
+    // logs hold (a call nobody else logged is the likelier miscopy).
+    int32_t dupes;
     int64_t gap;
+    int32_t heldElsewhere;
     int64_t earlier;    // minute of the earlier line
     uint32_t a, b;      // a < b
 };
 
 bool Before(const Candidate& x, const Candidate& y) {
-    return std::tuple(x.beyondWindow, -x.points, x.gap, x.earlier, x.a, x.b) <
-           std::tuple(y.beyondWindow, -y.points, y.gap, y.earlier, y.a, y.b);
+    return std::tuple(x.beyondWindow, -x.points, x.dupes, x.gap, x.heldElsewhere, x.earlier, x.a, x.b) <
+           std::tuple(y.beyondWindow, -y.points, y.dupes, y.gap, y.heldElsewhere, y.earlier, y.a, y.b);
 }
 
 bool NumberAgrees(int32_t received, int32_t sent) { return received != kNoNumber && received == sent; }
@@ -393,7 +398,9 @@ std::optional<Candidate> Evidence(const CheckState& s, const Lookups& at, const 
     const int64_t gap = std::abs(s.minutes[a] - s.minutes[b]);
     const bool full = callA == 3 && callB == 3 && bothNumbers;
     if (gap > (full ? s.FullWindow() : s.Window())) return std::nullopt;
-    const Candidate pair{gap > s.Window(), callA + callB + 2 * (int(numberA) + int(numberB)), gap,
+    const int dupes = int(qa.intake == Intake::dupe) + int(qb.intake == Intake::dupe);
+    const int held = int(callA < 3 && holders.Elsewhere(qa.call, la)) + int(callB < 3 && holders.Elsewhere(qb.call, lb));
+    const Candidate pair{gap > s.Window(), callA + callB + 2 * (int(numberA) + int(numberB)), dupes, gap, held,
                          std::min(s.minutes[a], s.minutes[b]), std::min(a, b), std::max(a, b)};
     const int high = std::max(callA, callB), low = std::min(callA, callB);
     if (!sameBand) return low >= 2 && gap <= s.Window() ? std::optional(pair) : std::nullopt;
@@ -534,6 +541,20 @@ std::vector<std::pair<uint32_t, uint32_t>> ActiveNear(const CheckState& s, const
     return {seen.begin(), seen.end()};
 }
 
+// A call nobody else holds, followed at once (the log's next line, the same
+// band, a minute apart at most) by a call one or two edits away with the same
+// number received: the operator corrected the call by logging the QSO again.
+// The first line is a duplicate of the second.
+bool RetypedAtOnce(const CheckState& s, uint32_t id) {
+    const uint32_t next = id + 1;
+    if (next >= s.firstQso[s.logOfQso[id] + 1]) return false;
+    const CheckQso& q = *s.qsos[id];
+    const CheckQso& r = *s.qsos[next];
+    return r.band == q.band && r.call != q.call && q.receivedNumber != kNoNumber &&
+           r.receivedNumber == q.receivedNumber && std::abs(s.minutes[next] - s.minutes[id]) <= 1 &&
+           CallEvidence(s.CallText(q.call), s.CallText(r.call)) >= 1;
+}
+
 void JudgeAlone(CheckState& s, const Lookups& at, const std::vector<uint32_t>& across) {
     const auto bustedCall = [&s](uint32_t id) { return s.verdicts[id].code == Code::bustedCall; };
     const Holders held = FindHolders(s, bustedCall);
@@ -548,6 +569,10 @@ void JudgeAlone(CheckState& s, const Lookups& at, const std::vector<uint32_t>& a
             continue;
         }
         if (held.Elsewhere(q.call, log)) continue;
+        if (RetypedAtOnce(s, a)) {
+            v = {Code::dupe, false};
+            continue;
+        }
         // Possible calls: the most active first, then by call.
         std::vector<std::pair<uint32_t, uint32_t>> possible;
         for (const auto& [call, lines] : ActiveNear(s, at, a))
