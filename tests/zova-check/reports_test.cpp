@@ -51,8 +51,8 @@ TEST(Reports, ResultsAreRankedByCheckedScore) {
     const std::string csv = ResultsCsv({low, high});
     EXPECT_EQ(csv.substr(0, csv.find('\n')),
               "call,claimed_score,checked_score,qsos,checked_qsos,mults,checked_mults,nil,busted_call,"
-              "busted_exchange,unique,dupe,outside,error_rate");
-    EXPECT_NE(csv.find("\nZZ9Z,300,290,100,97,0,0,0,0,0,0,0,0,0.0000\nAA1A,500,100,100,97,0,0,2,1,0,0,0,0,0.0300\n"),
+              "busted_exchange,wrong_band,unique,dupe,outside,error_rate");
+    EXPECT_NE(csv.find("\nZZ9Z,300,290,100,97,0,0,0,0,0,0,0,0,0,0.0000\nAA1A,500,100,100,97,0,0,2,1,0,0,0,0,0,0.0300\n"),
               std::string::npos)
         << csv;
 
@@ -76,7 +76,7 @@ TEST(Reports, UbnReportListsTheSummariesAndTheFlaggedQsosByBand) {
     EXPECT_NE(text.find("UBN report of PA/DL1AA/P"), std::string::npos);
     EXPECT_NE(text.find("20m           60 / 50      58 / 49\n"), std::string::npos) << text;
     EXPECT_NE(text.find("score            6000         5655\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("2 minute(s) behind"), std::string::npos);
+    EXPECT_NE(text.find("2 minutes behind"), std::string::npos);
     // Bands in the summary's order: 20m before 40m.
     EXPECT_LT(text.find("\n20m\n  line 12     2026-03-07 1200  ZL9ZZ        UNIQUE\n"),
               text.find("\n40m\n  line 30     2026-03-07 1300  K1BB         NIL\n"))

@@ -51,6 +51,8 @@ constexpr uint32_t kNoQso = UINT32_MAX;
 constexpr int64_t kFullAgreementMinutes = 15;
 // How near in time another log's line shows a station active.
 constexpr int64_t kActiveMinutes = 10;
+// A log's clock is judged on this many QSOs at least.
+constexpr uint32_t kFewestForAClock = 5;
 // Whole-hour clock errors looked for, either way.
 constexpr int64_t kMostHoursOff = 48;
 
@@ -197,9 +199,9 @@ void NumberTheQsos(CheckState& s) {
 // to +48 hours, that confirms the most of its QSOs (the worked station's log
 // holds our call on the band within the full-agreement window of the shifted
 // time) is taken out when it confirms more than twice as many as no shift and
-// at least half of the log. Then a clock that runs a few minutes off: the
-// median difference to the nearest such line within the window plus 10
-// minutes, when 5 QSOs or more give one.
+// at least half of the log, and 5 QSOs at least. Then a clock that runs a few
+// minutes off: the median difference to the nearest such line within the
+// window plus 10 minutes, when 5 QSOs or more give one.
 
 // The lines of `log` that logged `call` on `band`, in time order (raw minutes).
 std::pair<const uint32_t*, const uint32_t*> Worked(const CheckState& s, const Lookups& at, uint32_t log,
@@ -238,7 +240,7 @@ void FindHourShifts(CheckState& s, const Lookups& at) {
         }
         const uint32_t n = votes[size_t(best + kMostHoursOff)];
         const uint32_t qsos = s.firstQso[l + 1] - s.firstQso[l];
-        if (best != 0 && n > 2 * votes[kMostHoursOff] && 2 * n >= qsos) s.offsets[l] = 60 * best;
+        if (best != 0 && n >= kFewestForAClock && n > 2 * votes[kMostHoursOff] && 2 * n >= qsos) s.offsets[l] = 60 * best;
     }
 }
 
@@ -260,7 +262,7 @@ void FindMinuteDrift(CheckState& s, const Lookups& at) {
             }
             if (nearest) gaps.push_back(*nearest);
         }
-        if (gaps.size() < 5) continue;
+        if (gaps.size() < kFewestForAClock) continue;
         std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
         drift[l] = gaps[gaps.size() / 2];
     }
