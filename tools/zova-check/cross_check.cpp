@@ -84,83 +84,54 @@ struct CheckState {
 };
 
 // ---------------------------------------------------------------------------
-// Lookups: QSO ids sorted by a key, each found by a binary search.
+// Lookups: QSO ids grouped in numbered buckets (a log's band, a call's band,
+// ...), each bucket in time order with its minutes side by side, so that a
+// lookup is one bucket and a short binary search in contiguous memory.
 
-// The QSOs of each log by (band, minute), or by (call, band, minute); each
-// log's ids sorted in a slice of their own.
-struct PerLogIndex {
-    std::vector<uint32_t> ids;  // slices in log order, as CheckState::firstQso
+struct Buckets {
+    std::vector<uint32_t> start;   // per bucket; one past the end last
+    std::vector<uint32_t> ids;
+    std::vector<int64_t> minutes;  // of ids
+
+    // The ids of a bucket from minute `from` to minute `to`.
+    std::pair<const uint32_t*, const uint32_t*> Between(uint32_t bucket, int64_t from, int64_t to) const {
+        if (bucket + 1 >= start.size()) return {nullptr, nullptr};
+        const int64_t* begin = minutes.data() + start[bucket];
+        const int64_t* end = minutes.data() + start[bucket + 1];
+        const int64_t* low = std::lower_bound(begin, end, from);
+        const int64_t* high = std::upper_bound(low, end, to);
+        return {ids.data() + (low - minutes.data()), ids.data() + (high - minutes.data())};
+    }
 };
 
-template <typename Key>
-void SortSlices(const CheckState& s, PerLogIndex& index, Key key) {
-    index.ids.resize(s.qsos.size());
-    for (uint32_t id = 0; id < index.ids.size(); ++id) index.ids[id] = id;
-    for (size_t l = 0; l + 1 < s.firstQso.size(); ++l)
-        std::sort(index.ids.begin() + s.firstQso[l], index.ids.begin() + s.firstQso[l + 1],
-                  [&](uint32_t a, uint32_t b) { return std::tuple(key(a), a) < std::tuple(key(b), b); });
-}
+constexpr uint32_t kNoBucket = UINT32_MAX;
 
-// The ids of a sorted range whose key lies in [low, high].
-template <typename Key, typename Value>
-std::pair<const uint32_t*, const uint32_t*> Range(const uint32_t* begin, const uint32_t* end, Key key,
-                                                  const Value& low, const Value& high) {
-    const uint32_t* from = std::partition_point(begin, end, [&](uint32_t id) { return key(id) < low; });
-    return {from, std::partition_point(from, end, [&](uint32_t id) { return !(high < key(id)); })};
+// Buckets of `count` numbers; bucketOf(id) gives a QSO's bucket or kNoBucket.
+template <typename BucketOf>
+Buckets MakeBuckets(const std::vector<int64_t>& minutes, size_t count, BucketOf bucketOf) {
+    Buckets b;
+    b.start.assign(count + 1, 0);
+    for (uint32_t id = 0; id < minutes.size(); ++id)
+        if (const uint32_t k = bucketOf(id); k != kNoBucket) ++b.start[k + 1];
+    for (size_t k = 0; k < count; ++k) b.start[k + 1] += b.start[k];
+    std::vector<uint32_t> fill(b.start.begin(), b.start.end() - 1);
+    b.ids.resize(b.start.back());
+    for (uint32_t id = 0; id < minutes.size(); ++id)
+        if (const uint32_t k = bucketOf(id); k != kNoBucket) b.ids[fill[k]++] = id;
+    for (size_t k = 0; k < count; ++k)
+        std::sort(b.ids.begin() + b.start[k], b.ids.begin() + b.start[k + 1],
+                  [&](uint32_t x, uint32_t y) { return std::tie(minutes[x], x) < std::tie(minutes[y], y); });
+    b.minutes.resize(b.ids.size());
+    for (size_t i = 0; i < b.ids.size(); ++i) b.minutes[i] = minutes[b.ids[i]];
+    return b;
 }
 
 struct Lookups {
-    PerLogIndex byBand;          // per log: (band, minute)
-    PerLogIndex byCall;          // per log: (call, band, minute), with raw minutes
-    std::vector<uint32_t> byCalledBase;  // all: (base of the call logged, band, minute)
-    std::vector<uint32_t> byNumbers;     // with both numbers: (band, sent, received, minute)
-    std::vector<uint32_t> byBandTime;    // all: (band, minute)
-    std::vector<uint32_t> received;      // with a received number: (call, minute)
+    Buckets byLogBand;     // a log's QSOs on a band
+    Buckets byCalledBand;  // the QSOs that logged a call (by its portable base) on a band
+    Buckets byBand;        // every QSO on a band
+    Buckets received;      // the QSOs with a number received from a call
 };
-
-auto BandMinute(const CheckState& s) {
-    return [&s](uint32_t id) { return std::tuple(s.qsos[id]->band, s.minutes[id]); };
-}
-auto CalledBaseBandMinute(const CheckState& s) {
-    return [&s](uint32_t id) { return std::tuple(s.baseOfCall[s.qsos[id]->call], s.qsos[id]->band, s.minutes[id]); };
-}
-auto NumbersMinute(const CheckState& s) {
-    return [&s](uint32_t id) {
-        const CheckQso& q = *s.qsos[id];
-        return std::tuple(q.band, q.sentNumber, q.receivedNumber, s.minutes[id]);
-    };
-}
-auto CallMinute(const CheckState& s) {
-    return [&s](uint32_t id) { return std::tuple(s.qsos[id]->call, s.minutes[id]); };
-}
-
-template <typename Key>
-std::vector<uint32_t> SortedIds(const CheckState& s, Key key, bool (*keep)(const CheckQso&)) {
-    std::vector<uint32_t> ids;
-    for (uint32_t id = 0; id < s.qsos.size(); ++id)
-        if (!keep || keep(*s.qsos[id])) ids.push_back(id);
-    std::sort(ids.begin(), ids.end(), [&](uint32_t a, uint32_t b) { return std::tuple(key(a), a) < std::tuple(key(b), b); });
-    return ids;
-}
-
-// The lookups on the QSOs' times with the clock errors taken out.
-void BuildTimedLookups(const CheckState& s, Lookups& at) {
-    SortSlices(s, at.byBand, BandMinute(s));
-    at.byCalledBase = SortedIds(s, CalledBaseBandMinute(s), nullptr);
-    at.byNumbers = SortedIds(s, NumbersMinute(s), [](const CheckQso& q) {
-        return q.sentNumber != kNoNumber && q.receivedNumber != kNoNumber;
-    });
-    at.byBandTime = SortedIds(s, BandMinute(s), nullptr);
-    at.received = SortedIds(s, CallMinute(s), [](const CheckQso& q) { return q.receivedNumber != kNoNumber; });
-}
-
-// The QSOs of one log on one band between two minutes.
-std::pair<const uint32_t*, const uint32_t*> LogOnBand(const CheckState& s, const Lookups& at, uint32_t log,
-                                                      uint32_t band, int64_t from, int64_t to) {
-    const uint32_t* begin = at.byBand.ids.data() + s.firstQso[log];
-    const uint32_t* end = at.byBand.ids.data() + s.firstQso[log + 1];
-    return Range(begin, end, BandMinute(s), std::tuple(band, from), std::tuple(band, to));
-}
 
 // ---------------------------------------------------------------------------
 // Step 1: the calls, their portable bases and the logs they sent.
@@ -193,6 +164,30 @@ void NumberTheQsos(CheckState& s) {
     s.verdicts.assign(total, Verdict{});
 }
 
+size_t BandCount(const CheckState& s) { return std::max<size_t>(s.contest.bands.size(), 1); }
+
+// The lookups on the QSOs' times with the clock errors taken out.
+Lookups BuildLookups(const CheckState& s) {
+    const size_t bands = BandCount(s);
+    Lookups at;
+    at.byLogBand = MakeBuckets(s.minutes, s.contest.logs.size() * bands,
+                               [&](uint32_t id) { return uint32_t(s.logOfQso[id] * bands + s.qsos[id]->band); });
+    at.byCalledBand = MakeBuckets(s.minutes, s.bases.size() * bands, [&](uint32_t id) {
+        return uint32_t(s.baseOfCall[s.qsos[id]->call] * bands + s.qsos[id]->band);
+    });
+    at.byBand = MakeBuckets(s.minutes, bands, [&](uint32_t id) { return s.qsos[id]->band; });
+    at.received = MakeBuckets(s.minutes, s.contest.calls.size(), [&](uint32_t id) {
+        return s.qsos[id]->receivedNumber != kNoNumber ? s.qsos[id]->call : kNoBucket;
+    });
+    return at;
+}
+
+// The QSOs of one log on one band between two minutes.
+std::pair<const uint32_t*, const uint32_t*> LogOnBand(const CheckState& s, const Lookups& at, uint32_t log,
+                                                      uint32_t band, int64_t from, int64_t to) {
+    return at.byLogBand.Between(uint32_t(log * BandCount(s) + band), from, to);
+}
+
 // ---------------------------------------------------------------------------
 // Step 2: each log's clock. A log kept in local time, or with a date a day
 // off, agrees with the others at a whole number of hours: the shift, from -48
@@ -203,77 +198,90 @@ void NumberTheQsos(CheckState& s) {
 // minutes off: the median difference to the nearest such line within the
 // window plus 10 minutes, when 5 QSOs or more give one.
 
-// The lines of `log` that logged `call` on `band`, in time order (raw minutes).
-std::pair<const uint32_t*, const uint32_t*> Worked(const CheckState& s, const Lookups& at, uint32_t log,
-                                                   uint32_t call, uint32_t band) {
-    const uint32_t* begin = at.byCall.ids.data() + s.firstQso[log];
-    const uint32_t* end = at.byCall.ids.data() + s.firstQso[log + 1];
-    auto key = [&s](uint32_t id) { return std::tuple(s.qsos[id]->call, s.qsos[id]->band); };
-    return Range(begin, end, key, std::tuple(call, band), std::tuple(call, band));
+// Each QSO whose call sent a log, beside the lines of that log that logged
+// us on the band: the two stations and the band as one key, sorted, so that
+// the lines of both sides lie together.
+struct BothSides {
+    std::vector<std::pair<uint64_t, uint32_t>> lines;  // (key, QSO id)
+};
+
+BothSides FindBothSides(const CheckState& s) {
+    BothSides both;
+    for (uint32_t id = 0; id < s.qsos.size(); ++id) {
+        const uint32_t log = s.logOfQso[id], other = s.logOfCall[s.qsos[id]->call];
+        if (other == kNoLog || other == log) continue;
+        const uint64_t low = std::min(log, other), high = std::max(log, other);
+        both.lines.push_back({(low << 40) | (high << 16) | s.qsos[id]->band, id});
+    }
+    std::sort(both.lines.begin(), both.lines.end());
+    return both;
 }
 
-void FindHourShifts(CheckState& s, const Lookups& at) {
-    const int64_t tolerance = s.FullWindow();
-    std::vector<uint32_t> votes(2 * kMostHoursOff + 1);
-    std::vector<int64_t> hours;
-    for (uint32_t l = 0; l + 1 < s.firstQso.size(); ++l) {
-        std::fill(votes.begin(), votes.end(), 0);
-        for (uint32_t id = s.firstQso[l]; id < s.firstQso[l + 1]; ++id) {
-            const CheckQso& q = *s.qsos[id];
-            const uint32_t other = s.logOfCall[q.call];
-            if (other == kNoLog || other == l) continue;
-            hours.clear();
-            const auto [from, to] = Worked(s, at, other, s.LogCall(l), q.band);
-            for (const uint32_t* r = from; r != to; ++r) {
-                const int64_t gap = q.minute - s.qsos[*r]->minute;  // our clock minus theirs
-                const int64_t hour = int64_t(std::llround(double(gap) / 60.0));
-                if (std::abs(gap - 60 * hour) <= tolerance && std::abs(hour) <= kMostHoursOff) hours.push_back(hour);
-            }
-            std::sort(hours.begin(), hours.end());
-            hours.erase(std::unique(hours.begin(), hours.end()), hours.end());
-            for (int64_t hour : hours) ++votes[size_t(hour + kMostHoursOff)];
-        }
-        int64_t best = 0;
-        for (int64_t hour = -kMostHoursOff; hour <= kMostHoursOff; ++hour) {
-            const uint32_t n = votes[size_t(hour + kMostHoursOff)], bestN = votes[size_t(best + kMostHoursOff)];
-            if (n > bestN || (n == bestN && std::abs(hour) < std::abs(best))) best = hour;
-        }
-        const uint32_t n = votes[size_t(best + kMostHoursOff)];
-        const uint32_t qsos = s.firstQso[l + 1] - s.firstQso[l];
-        if (best != 0 && n >= kFewestForAClock && n > 2 * votes[kMostHoursOff] && 2 * n >= qsos) s.offsets[l] = 60 * best;
+// Calls visit(line, other side's line) for every pair of lines of two logs
+// that logged each other on a band.
+template <typename Visit>
+void ForEachFacingPair(const CheckState& s, const BothSides& both, Visit visit) {
+    const auto& lines = both.lines;
+    for (size_t at = 0; at < lines.size();) {
+        size_t end = at;
+        while (end < lines.size() && lines[end].first == lines[at].first) ++end;
+        for (size_t i = at; i < end; ++i)
+            for (size_t j = at; j < end; ++j)
+                if (s.logOfQso[lines[i].second] != s.logOfQso[lines[j].second]) visit(lines[i].second, lines[j].second);
+        at = end;
     }
 }
 
-void FindMinuteDrift(CheckState& s, const Lookups& at) {
+void FindHourShifts(CheckState& s, const BothSides& both) {
+    const int64_t tolerance = s.FullWindow();
+    // Per line, the hours at which the other side holds it (a line votes once per hour).
+    std::vector<std::vector<uint32_t>> votes(s.offsets.size());
+    std::vector<std::pair<uint32_t, int64_t>> cast;  // (line, hour)
+    ForEachFacingPair(s, both, [&](uint32_t a, uint32_t b) {
+        const int64_t gap = s.qsos[a]->minute - s.qsos[b]->minute;  // our clock minus theirs
+        const int64_t hour = int64_t(std::llround(double(gap) / 60.0));
+        if (std::abs(gap - 60 * hour) <= tolerance && std::abs(hour) <= kMostHoursOff) cast.push_back({a, hour});
+    });
+    std::sort(cast.begin(), cast.end());
+    cast.erase(std::unique(cast.begin(), cast.end()), cast.end());
+    for (const auto& [line, hour] : cast) {
+        auto& v = votes[s.logOfQso[line]];
+        if (v.empty()) v.assign(2 * kMostHoursOff + 1, 0);
+        ++v[size_t(hour + kMostHoursOff)];
+    }
+    for (uint32_t l = 0; l < votes.size(); ++l) {
+        if (votes[l].empty()) continue;
+        const auto count = [&](int64_t hour) { return votes[l][size_t(hour + kMostHoursOff)]; };
+        int64_t best = 0;
+        for (int64_t hour = -kMostHoursOff; hour <= kMostHoursOff; ++hour)
+            if (count(hour) > count(best) || (count(hour) == count(best) && std::abs(hour) < std::abs(best))) best = hour;
+        const uint32_t n = count(best), qsos = s.firstQso[l + 1] - s.firstQso[l];
+        if (best != 0 && n >= kFewestForAClock && n > 2 * count(0) && 2 * n >= qsos) s.offsets[l] = 60 * best;
+    }
+}
+
+void FindMinuteDrift(CheckState& s, const BothSides& both) {
     const int64_t reach = s.Window() + 10;
-    std::vector<int64_t> drift(s.offsets.size(), 0);
+    std::vector<std::optional<int64_t>> nearest(s.qsos.size());
+    ForEachFacingPair(s, both, [&](uint32_t a, uint32_t b) {
+        const int64_t gap = (s.qsos[a]->minute - s.offsets[s.logOfQso[a]]) - (s.qsos[b]->minute - s.offsets[s.logOfQso[b]]);
+        if (std::abs(gap) <= reach && (!nearest[a] || std::abs(gap) < std::abs(*nearest[a]))) nearest[a] = gap;
+    });
     std::vector<int64_t> gaps;
-    for (uint32_t l = 0; l + 1 < s.firstQso.size(); ++l) {
+    for (uint32_t l = 0; l < s.offsets.size(); ++l) {
         gaps.clear();
-        for (uint32_t id = s.firstQso[l]; id < s.firstQso[l + 1]; ++id) {
-            const CheckQso& q = *s.qsos[id];
-            const uint32_t other = s.logOfCall[q.call];
-            if (other == kNoLog || other == l) continue;
-            const auto [from, to] = Worked(s, at, other, s.LogCall(l), q.band);
-            std::optional<int64_t> nearest;
-            for (const uint32_t* r = from; r != to; ++r) {
-                const int64_t gap = (q.minute - s.offsets[l]) - (s.qsos[*r]->minute - s.offsets[other]);
-                if (std::abs(gap) <= reach && (!nearest || std::abs(gap) < std::abs(*nearest))) nearest = gap;
-            }
-            if (nearest) gaps.push_back(*nearest);
-        }
+        for (uint32_t id = s.firstQso[l]; id < s.firstQso[l + 1]; ++id)
+            if (nearest[id]) gaps.push_back(*nearest[id]);
         if (gaps.size() < kFewestForAClock) continue;
         std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
-        drift[l] = gaps[gaps.size() / 2];
+        s.offsets[l] += gaps[gaps.size() / 2];
     }
-    for (size_t l = 0; l < drift.size(); ++l) s.offsets[l] += drift[l];
 }
 
 void TakeClocksOut(CheckState& s) {
-    Lookups raw;
-    SortSlices(s, raw.byCall, [&s](uint32_t id) { return std::tuple(s.qsos[id]->call, s.qsos[id]->band, s.qsos[id]->minute); });
-    FindHourShifts(s, raw);
-    FindMinuteDrift(s, raw);
+    const BothSides both = FindBothSides(s);
+    FindHourShifts(s, both);
+    FindMinuteDrift(s, both);
     for (uint32_t id = 0; id < s.qsos.size(); ++id) s.minutes[id] = s.qsos[id]->minute - s.offsets[s.logOfQso[id]];
 }
 
@@ -291,8 +299,7 @@ enum class Fit { no, yes, unknown };
 template <typename Skip>
 Fit Fits(const CheckState& s, const Lookups& at, uint32_t call, int64_t minute, int32_t number, uint32_t log,
          Skip skip) {
-    const auto [from, to] = Range(at.received.data(), at.received.data() + at.received.size(), CallMinute(s),
-                                  std::tuple(call, minute - kActiveMinutes), std::tuple(call, minute + kActiveMinutes));
+    const auto [from, to] = at.received.Between(call, minute - kActiveMinutes, minute + kActiveMinutes);
     size_t got = 0;
     bool oneValue = true, before = false, after = false, same = false, taken = false, ordered = true;
     int32_t first = kNoNumber;
@@ -353,7 +360,8 @@ Holders FindHolders(const CheckState& s, Skip skip) {
 // and one call names the station, the other call being anything that cannot
 // stand as written (it sent a log, or no other log holds it, or the number
 // does not fit what others received from it); (d) both numbers agree, both
-// calls are one or two edits off, and the lines are a minute apart at most.
+// calls are one or two edits off, and the lines are a minute apart at most
+// (looked for among the lines the others left alone).
 // They must lie within the window, or within 15 minutes when both calls and
 // both numbers agree.
 
@@ -419,12 +427,13 @@ std::optional<Candidate> Evidence(const CheckState& s, const Lookups& at, const 
     return std::nullopt;
 }
 
-// Every pair rule 3 can accept, each once: the lines of the logs the call
-// names, the lines that name our log, and the lines whose numbers mirror ours.
+// Every pair rules (a) to (c) can accept, each once: the lines of the logs
+// the call names, and the lines that name our log.
 std::vector<Candidate> SameBandCandidates(const CheckState& s, const Lookups& at, const Holders& holders) {
     std::vector<Candidate> out;
     std::vector<uint32_t> near;
     const int64_t reach = s.FullWindow();
+    const size_t bands = BandCount(s);
     for (uint32_t a = 0; a < s.qsos.size(); ++a) {
         const CheckQso& q = *s.qsos[a];
         const uint32_t log = s.logOfQso[a];
@@ -435,22 +444,40 @@ std::vector<Candidate> SameBandCandidates(const CheckState& s, const Lookups& at
             const auto [from, to] = LogOnBand(s, at, other, q.band, t - reach, t + reach);
             near.insert(near.end(), from, to);
         }
-        const uint32_t base = s.LogBase(log);
-        auto [from, to] = Range(at.byCalledBase.data(), at.byCalledBase.data() + at.byCalledBase.size(),
-                                CalledBaseBandMinute(s), std::tuple(base, q.band, t - reach), std::tuple(base, q.band, t + reach));
+        const auto [from, to] = at.byCalledBand.Between(uint32_t(s.LogBase(log) * bands + q.band), t - reach, t + reach);
         near.insert(near.end(), from, to);
-        if (q.sentNumber != kNoNumber && q.receivedNumber != kNoNumber) {
-            std::tie(from, to) = Range(at.byNumbers.data(), at.byNumbers.data() + at.byNumbers.size(), NumbersMinute(s),
-                                       std::tuple(q.band, q.receivedNumber, q.sentNumber, t - reach),
-                                       std::tuple(q.band, q.receivedNumber, q.sentNumber, t + reach));
-            near.insert(near.end(), from, to);
-        }
         // Each pair is found from both of its lines; it is scored from the first.
         std::sort(near.begin(), near.end());
         near.erase(std::unique(near.begin(), near.end()), near.end());
         for (uint32_t b : near)
             if (b > a && s.logOfQso[b] != log)
                 if (const auto pair = Evidence(s, at, holders, a, b, true)) out.push_back(*pair);
+    }
+    return out;
+}
+
+// The pairs rule (d) can accept among the lines still alone: both numbers
+// mirror each other, found by (band, sent, received).
+std::vector<Candidate> MirroredNumberCandidates(const CheckState& s, const Lookups& at, const Holders& holders) {
+    const auto key = [](uint32_t band, int32_t first, int32_t second) {
+        constexpr uint64_t mask = (uint64_t(1) << 28) - 1;
+        return (uint64_t(band) << 56) | ((uint64_t(first) & mask) << 28) | (uint64_t(second) & mask);
+    };
+    std::vector<std::pair<uint64_t, uint32_t>> alone;
+    for (uint32_t id = 0; id < s.qsos.size(); ++id) {
+        const CheckQso& q = *s.qsos[id];
+        if (s.partner[id] == kNoQso && q.sentNumber != kNoNumber && q.receivedNumber != kNoNumber)
+            alone.push_back({key(q.band, q.sentNumber, q.receivedNumber), id});
+    }
+    std::sort(alone.begin(), alone.end());
+    std::vector<Candidate> out;
+    for (const auto& [own, a] : alone) {
+        const CheckQso& q = *s.qsos[a];
+        const uint64_t mirror = key(q.band, q.receivedNumber, q.sentNumber);
+        for (auto it = std::lower_bound(alone.begin(), alone.end(), std::pair(mirror, uint32_t(0)));
+             it != alone.end() && it->first == mirror; ++it)
+            if (it->second > a && s.logOfQso[it->second] != s.logOfQso[a] && std::abs(s.minutes[it->second] - s.minutes[a]) <= 1)
+                if (const auto pair = Evidence(s, at, holders, a, it->second, true)) out.push_back(*pair);
     }
     return out;
 }
@@ -531,8 +558,7 @@ void JudgePaired(CheckState& s, const std::vector<uint32_t>& across) {
 std::vector<std::pair<uint32_t, uint32_t>> ActiveNear(const CheckState& s, const Lookups& at, uint32_t id) {
     const CheckQso& q = *s.qsos[id];
     const int64_t t = s.minutes[id];
-    const auto [from, to] = Range(at.byBandTime.data(), at.byBandTime.data() + at.byBandTime.size(), BandMinute(s),
-                                  std::tuple(q.band, t - kActiveMinutes), std::tuple(q.band, t + kActiveMinutes));
+    const auto [from, to] = at.byBand.Between(q.band, t - kActiveMinutes, t + kActiveMinutes);
     std::unordered_map<uint32_t, uint32_t> seen;
     for (const uint32_t* r = from; r != to; ++r) {
         const uint32_t log = s.logOfQso[*r];
@@ -636,10 +662,11 @@ CheckOutcome CrossCheck(const Contest& contest, const CheckRules& rules) {
     CheckState state(contest, rules);
     NumberTheQsos(state);
     if (rules.correctClocks) TakeClocksOut(state);
-    Lookups lookups;
-    BuildTimedLookups(state, lookups);
+    const Lookups lookups = BuildLookups(state);
     const Holders holders = FindHolders(state, [](uint32_t) { return false; });
     std::vector<Candidate> candidates = SameBandCandidates(state, lookups, holders);
+    TakeBestFirst(candidates, state.partner);
+    candidates = MirroredNumberCandidates(state, lookups, holders);
     TakeBestFirst(candidates, state.partner);
     candidates = {};
     const std::vector<uint32_t> across = PairAcrossBands(state, lookups, holders);
