@@ -48,8 +48,9 @@ std::map<std::string, std::map<std::string, std::string>> Results(const std::str
 }
 
 // The score zova-score prints for one file.
-std::string ZovaScore(const std::string& file) {
-    const Outcome run = RunProgram(kScore, {"--dir", "score-work", file});
+std::string ZovaScore(const std::string& file, std::vector<std::string> options = {}) {
+    options.insert(options.end(), {"--dir", "score-work", file});
+    const Outcome run = RunProgram(kScore, options);
     std::smatch match;
     static const std::regex score("Score = \\d+ \\* \\d+  = (\\d+)");
     return std::regex_search(run.out, match, score) ? match[1].str() : "no score: " + run.err;
@@ -170,7 +171,9 @@ TEST_F(ZovaCheck, QsosOutsideTheContestPeriodLoseTheirCredit) {
     ASSERT_EQ(run.status, 0) << run.err;
     auto results = Results("out/results.csv");
     EXPECT_EQ(results["N2CC"]["outside"], "2");
-    EXPECT_EQ(results["N2CC"]["claimed_score"], "4");  // the plug-in itself knows no period
+    // The claimed score counts the QSOs of the period, as zova-score does for those days.
+    EXPECT_EQ(results["N2CC"]["claimed_score"], ZovaScore("logs/n2cc.log", {"--start", "2026-03-07", "--end", "2026-03-07"}));
+    EXPECT_EQ(results["N2CC"]["claimed_score"], "1");
     EXPECT_EQ(results["N2CC"]["checked_score"], "1");
     EXPECT_NE(ReadFileBytes("out/findings.csv").find("DL1AA,7,N2CC,15m,2026-03-08 1130,OUTSIDE,\n"), std::string::npos);
 }
@@ -183,15 +186,12 @@ TEST_F(ZovaCheck, UnreadableLogsAreNamedAndTheOthersStillChecked) {
     WriteFileBytes("logs/empty.log", "");
     WriteFileBytes("logs/notes.txt", "hello\n");
     WriteFileBytes("logs/nocall.adi", "<EOH>\n" + qso + " <EOR>\n");  // no STATION_CALLSIGN
-    WriteFileBytes("logs/again.log", std::string(kW3dd));  // W3DD a second time
     WriteFileBytes("logs/.hidden", "not a log");
-    const Outcome run = RunProgram(kCheck, {"--out", "out", "logs", "missing.adi"});
+    const Outcome run = RunProgram(kCheck, {"--out", "out", "logs"});
     EXPECT_EQ(run.status, 3) << run.err;
     for (const char* message : {"logs/broken.adi: record 2 (line 3): malformed field length in '<CALL:x>'; left out",
                                 "logs/empty.log: the file is empty; left out",
-                                "logs/notes.txt: neither an ADIF nor a Cabrillo log", "logs/nocall.adi: names no own call",
-                                "logs/w3dd.log: a second log of W3DD (the first is logs/again.log); left out",
-                                "missing.adi: no such file; left out"})
+                                "logs/notes.txt: neither an ADIF nor a Cabrillo log", "logs/nocall.adi: names no own call"})
         EXPECT_NE(run.err.find(message), std::string::npos) << message << "\n" << run.err;
     EXPECT_EQ(run.err.find(".hidden"), std::string::npos);
     const auto results = Results("out/results.csv");
@@ -205,6 +205,44 @@ TEST_F(ZovaCheck, UnreadableLogsAreNamedAndTheOthersStillChecked) {
     EXPECT_EQ(none.status, 3) << none.err;
     EXPECT_EQ(Csv("none/results.csv").size(), 1u);
     EXPECT_EQ(ReadFileBytes("none/findings.csv"), "log,line,call,band,time,code,correct\n");
+}
+
+TEST_F(ZovaCheck, EachFileOnceAMissingOneIsAnErrorAndAHeaderOnlyLogIsListed) {
+    WriteHandMade("logs");
+    // Cut from ok1wc-2026-03-23: a log with its header and no QSO.
+    WriteFileBytes("logs/dl0xx.log", "START-OF-LOG: 3.0\nCALLSIGN: DL0XX\nCATEGORY-OPERATOR: SINGLE-OP\nEND-OF-LOG:\n");
+    // The folder and a file in it: the file is read once.
+    const Outcome run = RunProgram(kCheck, {"--out", "out", "logs", "logs/dl1aa.log", "./logs/../logs/k1bb.adi"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto results = Results("out/results.csv");
+    EXPECT_EQ(results.size(), 5u);
+    EXPECT_EQ(results.at("DL0XX").at("qsos"), "0");
+    EXPECT_EQ(results.at("DL0XX").at("claimed_score"), "0");
+    EXPECT_EQ(results.at("DL1AA").at("qsos"), "5");
+    // A file or folder that is not there is a bad command line.
+    for (const char* missing : {"missing.adi", "nofolder/"}) {
+        const Outcome bad = RunProgram(kCheck, {"--out", "bad", "logs", missing});
+        EXPECT_EQ(bad.status, 2) << missing;
+        EXPECT_NE(bad.err.find(std::string(missing) + ": no such file or folder"), std::string::npos) << bad.err;
+    }
+}
+
+TEST_F(ZovaCheck, OfTwoLogsOfOneCallTheNewerCountsOrTheOneNamed) {
+    WriteHandMade("logs");
+    // A second W3DD log, made later, with one more QSO.
+    WriteFileBytes("logs/again.log", std::string(kW3dd).insert(std::string(kW3dd).find("END-OF-LOG"),
+                                                               "QSO:  7042 RY 2026-03-07 1510 W3DD 599 0300 N2CC 599 0099\n"));
+    fs::last_write_time("logs/w3dd.log", fs::last_write_time("logs/again.log") - std::chrono::hours(1));
+    Outcome run = RunProgram(kCheck, {"--out", "newer", "logs"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("logs/again.log and logs/w3dd.log are both logs of W3DD: logs/again.log counts (the newer "
+                           "file), the other is left out (--prefer FILE names the one that counts)"),
+              std::string::npos) << run.err;
+    EXPECT_EQ(Results("newer/results.csv").at("W3DD").at("qsos"), "2");
+    run = RunProgram(kCheck, {"--out", "named", "--prefer", "logs/w3dd.log", "logs"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("logs/w3dd.log counts (named by --prefer)"), std::string::npos) << run.err;
+    EXPECT_EQ(Results("named/results.csv").at("W3DD").at("qsos"), "1");
 }
 
 TEST_F(ZovaCheck, BadOptionsAndAMissingPlugin) {

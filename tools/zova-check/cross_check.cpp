@@ -367,14 +367,14 @@ Holders FindHolders(const CheckState& s, Skip skip) {
 
 struct Candidate {
     bool beyondWindow;  // taken only after every pair within the window
-    int32_t points;     // call evidence each way, plus 2 per agreeing number
+    int8_t points;      // call evidence each way, plus 2 per agreeing number
     // Ties: a pair with fewer duplicates (a duplicate earns nothing), then
     // the nearer in time, then the one whose miscopied calls fewer other
     // logs hold (a call nobody else logged is the likelier miscopy).
-    int32_t dupes;
-    int64_t gap;
-    int32_t heldElsewhere;
-    int64_t earlier;    // minute of the earlier line
+    int8_t dupes;
+    int8_t heldElsewhere;
+    int32_t gap;
+    int32_t earlier;    // minute of the earlier line (minutes since 1970 fit until the year 6000)
     uint32_t a, b;      // a < b
 };
 
@@ -404,14 +404,15 @@ std::optional<Candidate> Evidence(const CheckState& s, const Lookups& at, const 
     const bool namesA = s.baseOfCall[qa.call] == s.LogBase(lb);
     const bool namesB = s.baseOfCall[qb.call] == s.LogBase(la);
     if (!namesA && !namesB && !bothNumbers) return std::nullopt;
-    const int callA = CallScore(s, a, lb), callB = CallScore(s, b, la);
     const int64_t gap = std::abs(s.minutes[a] - s.minutes[b]);
-    const bool full = callA == 3 && callB == 3 && bothNumbers;
+    const bool full = qa.call == s.LogCall(lb) && qb.call == s.LogCall(la) && bothNumbers;
     if (gap > (full ? s.FullWindow() : s.Window())) return std::nullopt;
+    const int callA = CallScore(s, a, lb), callB = CallScore(s, b, la);
     const int dupes = int(qa.intake == Intake::dupe) + int(qb.intake == Intake::dupe);
     const int held = int(callA < 3 && holders.Elsewhere(qa.call, la)) + int(callB < 3 && holders.Elsewhere(qb.call, lb));
-    const Candidate pair{gap > s.Window(), callA + callB + 2 * (int(numberA) + int(numberB)), dupes, gap, held,
-                         std::min(s.minutes[a], s.minutes[b]), std::min(a, b), std::max(a, b)};
+    const Candidate pair{gap > s.Window(), int8_t(callA + callB + 2 * (int(numberA) + int(numberB))), int8_t(dupes),
+                         int8_t(held), int32_t(gap), int32_t(std::min(s.minutes[a], s.minutes[b])), std::min(a, b),
+                         std::max(a, b)};
     const int high = std::max(callA, callB), low = std::min(callA, callB);
     if (!sameBand) return low >= 2 && gap <= s.Window() ? std::optional(pair) : std::nullopt;
     if (low >= 2 || (high >= 2 && low >= 1)) return pair;  // (a), (b)
@@ -439,9 +440,11 @@ std::vector<Candidate> SameBandCandidates(const CheckState& s, const Lookups& at
         const uint32_t log = s.logOfQso[a];
         const int64_t t = s.minutes[a];
         near.clear();
+        // Beyond the window a pair needs both calls exact, so the line of the
+        // other log also names ours: the second lookup finds it.
         for (uint32_t other : s.logsOfBase[s.baseOfCall[q.call]]) {
             if (other == log) continue;
-            const auto [from, to] = LogOnBand(s, at, other, q.band, t - reach, t + reach);
+            const auto [from, to] = LogOnBand(s, at, other, q.band, t - s.Window(), t + s.Window());
             near.insert(near.end(), from, to);
         }
         const auto [from, to] = at.byCalledBand.Between(uint32_t(s.LogBase(log) * bands + q.band), t - reach, t + reach);

@@ -21,7 +21,16 @@ std::string PortableBase(std::string_view call) {
 size_t EditDistance(std::string_view a, std::string_view b, size_t cap) {
     if (a.size() > b.size()) std::swap(a, b);
     if (b.size() - a.size() >= cap) return cap;
-    std::vector<size_t> previous(b.size() + 1), current(b.size() + 1);
+    // Two rows of the usual table; calls are short, so they live on the stack.
+    constexpr size_t kShort = 32;
+    std::vector<size_t> heap;
+    size_t stack[2 * (kShort + 1)];
+    size_t* previous = stack;
+    if (b.size() > kShort) {
+        heap.resize(2 * (b.size() + 1));
+        previous = heap.data();
+    }
+    size_t* current = previous + b.size() + 1;
     for (size_t j = 0; j <= b.size(); ++j) previous[j] = j;
     for (size_t i = 1; i <= a.size(); ++i) {
         current[0] = i;

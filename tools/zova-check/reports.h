@@ -34,6 +34,8 @@ private:
 struct StationResult {
     std::string call;
     std::string file;
+    std::string category;   // CategoryOf
+    bool checklog = false;  // checked, not ranked
     std::string ubnFile;  // "ubn/" + this + ".txt" (AssignUbnFiles)
     SummaryFigures claimed, checked;  // the plug-in's figures over all QSOs / the credited ones
     CodeCounts counts;                // QSOs per code
