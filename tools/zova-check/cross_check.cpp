@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 
 #include "near_calls.h"
 
 uint32_t Interner::Id(std::string_view text) {
-    const auto found = ids_.find(std::string(text));
+    const auto found = ids_.find(text);
     if (found != ids_.end()) return found->second;
     const uint32_t id = uint32_t(texts_.size());
     texts_.emplace_back(text);
@@ -130,6 +131,7 @@ struct Lookups {
     Buckets byLogBand;     // a log's QSOs on a band
     Buckets byCalledBand;  // the QSOs that logged a call (by its portable base) on a band
     Buckets byBand;        // every QSO on a band
+    std::vector<uint32_t> bandCalls, bandLogs;  // beside byBand.ids: each QSO's call and log
     Buckets received;      // the QSOs with a number received from a call
 };
 
@@ -176,6 +178,10 @@ Lookups BuildLookups(const CheckState& s) {
         return uint32_t(s.baseOfCall[s.qsos[id]->call] * bands + s.qsos[id]->band);
     });
     at.byBand = MakeBuckets(s.minutes, bands, [&](uint32_t id) { return s.qsos[id]->band; });
+    for (uint32_t id : at.byBand.ids) {
+        at.bandCalls.push_back(s.qsos[id]->call);
+        at.bandLogs.push_back(s.logOfQso[id]);
+    }
     at.received = MakeBuckets(s.minutes, s.contest.calls.size(), [&](uint32_t id) {
         return s.qsos[id]->receivedNumber != kNoNumber ? s.qsos[id]->call : kNoBucket;
     });
@@ -428,14 +434,16 @@ std::optional<Candidate> Evidence(const CheckState& s, const Lookups& at, const 
     return std::nullopt;
 }
 
-// Every pair rules (a) to (c) can accept, each once: the lines of the logs
-// the call names, and the lines that name our log.
-std::vector<Candidate> SameBandCandidates(const CheckState& s, const Lookups& at, const Holders& holders) {
+// Every pair rules (a) to (c) can accept, each once, for the lines from
+// `first` to `last`: the lines of the logs the call names, and the lines that
+// name our log.
+std::vector<Candidate> SameBandCandidates(const CheckState& s, const Lookups& at, const Holders& holders,
+                                          uint32_t first, uint32_t last) {
     std::vector<Candidate> out;
     std::vector<uint32_t> near;
     const int64_t reach = s.FullWindow();
     const size_t bands = BandCount(s);
-    for (uint32_t a = 0; a < s.qsos.size(); ++a) {
+    for (uint32_t a = first; a < last; ++a) {
         const CheckQso& q = *s.qsos[a];
         const uint32_t log = s.logOfQso[a];
         const int64_t t = s.minutes[a];
@@ -457,6 +465,23 @@ std::vector<Candidate> SameBandCandidates(const CheckState& s, const Lookups& at
                 if (const auto pair = Evidence(s, at, holders, a, b, true)) out.push_back(*pair);
     }
     return out;
+}
+
+// The same on `threads` threads, each over a share of the lines.
+std::vector<Candidate> SameBandCandidates(const CheckState& s, const Lookups& at, const Holders& holders, int threads) {
+    const uint32_t total = uint32_t(s.qsos.size());
+    const uint32_t shares = uint32_t(std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, total / 10000)));
+    std::vector<std::vector<Candidate>> found(shares);
+    std::vector<std::thread> workers;
+    for (uint32_t k = 0; k < shares; ++k)
+        workers.emplace_back([&, k] {
+            found[k] = SameBandCandidates(s, at, holders, uint32_t(uint64_t(total) * k / shares),
+                                          uint32_t(uint64_t(total) * (k + 1) / shares));
+        });
+    for (std::thread& worker : workers) worker.join();
+    std::vector<Candidate> all = std::move(found[0]);
+    for (uint32_t k = 1; k < shares; ++k) all.insert(all.end(), found[k].begin(), found[k].end());
+    return all;
 }
 
 // The pairs rule (d) can accept among the lines still alone: both numbers
@@ -562,14 +587,28 @@ std::vector<std::pair<uint32_t, uint32_t>> ActiveNear(const CheckState& s, const
     const CheckQso& q = *s.qsos[id];
     const int64_t t = s.minutes[id];
     const auto [from, to] = at.byBand.Between(q.band, t - kActiveMinutes, t + kActiveMinutes);
-    std::unordered_map<uint32_t, uint32_t> seen;
-    for (const uint32_t* r = from; r != to; ++r) {
-        const uint32_t log = s.logOfQso[*r];
-        if (log == s.logOfQso[id]) continue;
-        ++seen[s.LogCall(log)];
-        if (s.verdicts[*r].code != Code::bustedCall) ++seen[s.qsos[*r]->call];
+    // The calls side by side with the bucket: a pass over contiguous memory.
+    const size_t first = size_t(from - at.byBand.ids.data()), last = size_t(to - at.byBand.ids.data());
+    std::vector<uint32_t> seen;
+    for (size_t i = first; i < last; ++i) {
+        if (at.bandLogs[i] == s.logOfQso[id]) continue;
+        seen.push_back(at.bandCalls[i]);
+        seen.push_back(s.LogCall(at.bandLogs[i]));
     }
-    return {seen.begin(), seen.end()};
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    std::vector<std::pair<uint32_t, uint32_t>> counted;
+    for (uint32_t call : seen) {
+        if (call == q.call || CallEvidence(s.CallText(q.call), s.CallText(call)) < 1) continue;
+        uint32_t lines = 0;
+        for (size_t i = first; i < last; ++i) {
+            if (at.bandLogs[i] == s.logOfQso[id]) continue;
+            lines += s.LogCall(at.bandLogs[i]) == call;
+            lines += at.bandCalls[i] == call && s.verdicts[at.byBand.ids[i]].code != Code::bustedCall;
+        }
+        if (lines) counted.push_back({call, lines});
+    }
+    return counted;
 }
 
 // A call nobody else holds, followed at once (the log's next line, the same
@@ -607,7 +646,7 @@ void JudgeAlone(CheckState& s, const Lookups& at, const std::vector<uint32_t>& a
         // Possible calls: the most active first, then by call.
         std::vector<std::pair<uint32_t, uint32_t>> possible;
         for (const auto& [call, lines] : ActiveNear(s, at, a))
-            if (call != q.call && CallEvidence(s.CallText(q.call), s.CallText(call)) >= 1) possible.push_back({call, lines});
+            possible.push_back({call, lines});
         std::sort(possible.begin(), possible.end(), [&s](const auto& x, const auto& y) {
             return x.second != y.second ? x.second > y.second : s.CallText(x.first) < s.CallText(y.first);
         });
@@ -667,7 +706,7 @@ CheckOutcome CrossCheck(const Contest& contest, const CheckRules& rules) {
     if (rules.correctClocks) TakeClocksOut(state);
     const Lookups lookups = BuildLookups(state);
     const Holders holders = FindHolders(state, [](uint32_t) { return false; });
-    std::vector<Candidate> candidates = SameBandCandidates(state, lookups, holders);
+    std::vector<Candidate> candidates = SameBandCandidates(state, lookups, holders, rules.threads);
     TakeBestFirst(candidates, state.partner);
     candidates = MirroredNumberCandidates(state, lookups, holders);
     TakeBestFirst(candidates, state.partner);

@@ -21,7 +21,12 @@ public:
     size_t size() const { return texts_.size(); }
 
 private:
-    std::unordered_map<std::string, uint32_t> ids_;
+    // Looked up by a string_view without making a string of it.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> ids_;
     std::vector<std::string> texts_;
 };
 
@@ -68,6 +73,8 @@ struct CheckRules {
     // Take each log's clock error out before matching: whole hours (a log kept
     // in local time, a date a day off) and then minutes.
     bool correctClocks = true;
+    // Threads for the search of candidate pairs (the outcome is the same).
+    int threads = 1;
 };
 
 struct Verdict {

@@ -288,6 +288,7 @@ std::vector<StationResult> ScoreAndCheck(SubmittedLogs& in, const std::vector<Lo
     intake = {};
     CheckRules rules;
     rules.windowMinutes = options.window;
+    rules.threads = options.Jobs();
     const CheckOutcome outcome = CrossCheck(in.contest, rules);
 
     const std::vector<std::vector<bool>> credited = CreditedQsos(outcome);
