@@ -245,6 +245,35 @@ TEST_F(ZovaCheck, OfTwoLogsOfOneCallTheNewerCountsOrTheOneNamed) {
     EXPECT_EQ(Results("named/results.csv").at("W3DD").at("qsos"), "1");
 }
 
+TEST_F(ZovaCheck, CategoriesFromTheHeadersOrACsvAndAChecklogConfirmsButIsNotRanked) {
+    WriteHandMade("logs");
+    // W3DD sends a checklog; N2CC names its category in its header; K1BB
+    // (ADIF) gets one from the CSV; DL1AA has none.
+    std::string w3dd = kW3dd, n2cc = kN2cc;
+    w3dd.insert(w3dd.find("QSO:"), "CATEGORY-OPERATOR: CHECKLOG\n");
+    n2cc.insert(n2cc.find("QSO:"), "CATEGORY-OPERATOR: SINGLE-OP\nCATEGORY-POWER: LOW\nCATEGORY-BAND: ALL\n");
+    WriteFileBytes("logs/w3dd.log", w3dd);
+    WriteFileBytes("logs/n2cc.log", n2cc);
+    WriteFileBytes("categories.csv", "call,category\n# K1BB sent ADIF\nk1bb, single-op all low\n");
+    const Outcome run = RunProgram(kCheck, {"--out", "out", "--categories", "categories.csv", "logs"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto results = Results("out/results.csv");
+    EXPECT_EQ(results["N2CC"]["category"], "SINGLE-OP ALL LOW");
+    EXPECT_EQ(results["K1BB"]["category"], "SINGLE-OP ALL LOW");
+    EXPECT_EQ(results["DL1AA"]["category"], "UNKNOWN");
+    EXPECT_EQ(results["W3DD"]["category"], "CHECKLOG");
+    EXPECT_EQ(results["W3DD"]["place"], "");
+    EXPECT_EQ(Csv("out/results.csv").back()[0], "W3DD");  // listed last
+    // The checklog is checked like any log (and its lines confirm the others').
+    EXPECT_NE(ReadFileBytes("out/findings.csv").find("W3DD,4,K1BB,40m,2026-03-07 1500,NIL,\n"), std::string::npos);
+    EXPECT_NE(ReadFileBytes("out/ubn/N2CC.txt").find("Category: SINGLE-OP ALL LOW\nPlace: "), std::string::npos);
+    // A CSV that is not CALL,CATEGORY is a bad command line.
+    WriteFileBytes("bad.csv", "K1BB\n");
+    const Outcome bad = RunProgram(kCheck, {"--out", "bad", "--categories", "bad.csv", "logs"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("bad.csv: line 1: expected CALL,CATEGORY"), std::string::npos) << bad.err;
+}
+
 TEST_F(ZovaCheck, BadOptionsAndAMissingPlugin) {
     WriteHandMade("logs");
     for (const std::vector<std::string>& args :

@@ -311,6 +311,7 @@ std::vector<StationResult> ScoreAndCheck(SubmittedLogs& in, const std::vector<Lo
 
 void WriteOutputs(const fs::path& out, std::vector<StationResult>& stations, int window) {
     AssignUbnFiles(stations);
+    AssignPlaces(stations);
     CollectSeenByOthers(stations);
     std::string why;
     bool written = WriteWholeFile(out / "findings.csv", FindingsCsv(stations), why) &&

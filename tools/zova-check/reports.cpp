@@ -58,10 +58,23 @@ std::vector<const StationResult*> Ranked(const std::vector<StationResult>& stati
     std::vector<const StationResult*> ranked;
     for (const StationResult& s : stations) ranked.push_back(&s);
     std::stable_sort(ranked.begin(), ranked.end(), [](const StationResult* a, const StationResult* b) {
-        if (a->checked.score != b->checked.score) return a->checked.score > b->checked.score;
+        if (a->checklog != b->checklog) return b->checklog;
+        if (!a->checklog && a->checked.score != b->checked.score) return a->checked.score > b->checked.score;
         return a->call < b->call;
     });
     return ranked;
+}
+
+void AssignPlaces(std::vector<StationResult>& stations) {
+    std::map<std::string, size_t> inCategory;
+    size_t place = 0;
+    for (const StationResult* ranked : Ranked(stations)) {
+        StationResult& s = const_cast<StationResult&>(*ranked);
+        s.place = s.categoryPlace = 0;
+        if (s.checklog) continue;
+        s.place = ++place;
+        s.categoryPlace = ++inCategory[s.category];
+    }
 }
 
 std::string FindingsCsv(const std::vector<StationResult>& stations) {
@@ -75,10 +88,11 @@ std::string FindingsCsv(const std::vector<StationResult>& stations) {
 
 std::string ResultsCsv(const std::vector<StationResult>& stations) {
     std::string out =
-        "call,claimed_score,checked_score,qsos,checked_qsos,mults,checked_mults,nil,busted_call,"
-        "busted_exchange,wrong_band,unique,dupe,outside,error_rate\n";
+        "call,category,place,category_place,claimed_score,checked_score,qsos,checked_qsos,mults,checked_mults,nil,"
+        "busted_call,busted_exchange,wrong_band,unique,dupe,outside,error_rate\n";
     for (const StationResult* s : Ranked(stations)) {
-        out += Csv(s->call);
+        out += Csv(s->call) + ',' + Csv(s->category) + ',' + (s->place ? std::to_string(s->place) : "") + ',' +
+               (s->categoryPlace ? std::to_string(s->categoryPlace) : "");
         for (long long n : {s->claimed.score, s->checked.score, s->claimed.total.qsos, s->checked.total.qsos,
                             s->claimed.total.multipliers, s->checked.total.multipliers})
             out += ',' + std::to_string(n);
@@ -88,31 +102,26 @@ std::string ResultsCsv(const std::vector<StationResult>& stations) {
     return out;
 }
 
-std::string ResultsHtml(const std::vector<StationResult>& stations, const std::string& title) {
+namespace {
+
+// One table of results.html: the stations in the order given, with `place`
+// giving each one's place in that table ("" for none).
+std::string HtmlTable(const std::string& id, const std::vector<const StationResult*>& stations,
+                      size_t (*place)(const StationResult&)) {
     std::string out =
-        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + HtmlEscape(title) +
-        "</title>\n<style>\n"
-        "body{font-family:sans-serif;margin:1.5em;color:#222}\n"
-        "table{border-collapse:collapse}\n"
-        "th,td{border:1px solid #999;padding:2px 8px;text-align:right}\n"
-        "th{background:#fffac6}\n"
-        "td.call{text-align:left;font-weight:bold}\n"
-        "tr:nth-child(even) td{background:#f4f4f4}\n"
-        "td.lost{color:#b00000}\n"
-        "</style></head><body>\n<h2>" +
-        HtmlEscape(title) + "</h2>\n<p>" + std::to_string(stations.size()) +
-        " logs checked against each other; scores by the contest plug-in.</p>\n"
-        "<table id=\"results\">\n<thead><tr><th>#</th><th>Call</th><th>Claimed score</th><th>Checked score</th>"
+        "<table id=\"" + HtmlEscape(id) +
+        "\">\n<thead><tr><th>#</th><th>Call</th><th>Category</th><th>Claimed score</th><th>Checked score</th>"
         "<th>QSOs</th><th>Checked QSOs</th><th>Mults</th><th>Checked mults</th><th>NIL</th><th>Busted call</th>"
-        "<th>Busted exchange</th><th>Wrong band</th><th>Unique</th><th>Dupe</th><th>Outside</th><th>Error rate</th></tr></thead>\n"
-        "<tbody>\n";
-    size_t place = 0;
-    for (const StationResult* s : Ranked(stations)) {
-        out += "<tr><td>" + std::to_string(++place) + "</td><td class=\"call\"><a href=\"ubn/" +
-               HtmlEscape(s->ubnFile) + ".txt\">" + HtmlEscape(s->call) + "</a></td>";
-        for (long long n : {s->claimed.score, s->checked.score, s->claimed.total.qsos, s->checked.total.qsos,
+        "<th>Busted exchange</th><th>Wrong band</th><th>Unique</th><th>Dupe</th><th>Outside</th><th>Error rate</th>"
+        "</tr></thead>\n<tbody>\n";
+    for (const StationResult* s : stations) {
+        const size_t n = place(*s);
+        out += "<tr><td>" + (n ? std::to_string(n) : std::string()) + "</td><td class=\"call\"><a href=\"ubn/" +
+               HtmlEscape(s->ubnFile) + ".txt\">" + HtmlEscape(s->call) + "</a></td><td class=\"category\">" +
+               HtmlEscape(s->category) + "</td>";
+        for (long long v : {s->claimed.score, s->checked.score, s->claimed.total.qsos, s->checked.total.qsos,
                             s->claimed.total.multipliers, s->checked.total.multipliers})
-            out += "<td>" + std::to_string(n) + "</td>";
+            out += "<td>" + std::to_string(v) + "</td>";
         for (Code code : kListed)
             out += std::string(LosesCredit(code) && Count(*s, code) ? "<td class=\"lost\">" : "<td>") +
                    std::to_string(Count(*s, code)) + "</td>";
@@ -120,7 +129,42 @@ std::string ResultsHtml(const std::vector<StationResult>& stations, const std::s
         std::snprintf(percent, sizeof percent, "%.2f %%", 100.0 * ErrorRate(*s));
         out += std::string("<td>") + percent + "</td></tr>\n";
     }
-    out += "</tbody></table>\n</body></html>\n";
+    return out + "</tbody></table>\n";
+}
+
+}  // namespace
+
+std::string ResultsHtml(const std::vector<StationResult>& stations, const std::string& title) {
+    std::string out =
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + HtmlEscape(title) +
+        "</title>\n<style>\n"
+        "body{font-family:sans-serif;margin:1.5em;color:#222}\n"
+        "table{border-collapse:collapse;margin-bottom:1em}\n"
+        "th,td{border:1px solid #999;padding:2px 8px;text-align:right}\n"
+        "th{background:#fffac6}\n"
+        "td.call,td.category{text-align:left}\n"
+        "td.call{font-weight:bold}\n"
+        "tr:nth-child(even) td{background:#f4f4f4}\n"
+        "td.lost{color:#b00000}\n"
+        "</style></head><body>\n<h2>" +
+        HtmlEscape(title) + "</h2>\n<p>" + std::to_string(stations.size()) +
+        " logs checked against each other; scores by the contest plug-in.</p>\n";
+    const std::vector<const StationResult*> all = Ranked(stations);
+    std::vector<const StationResult*> ranked, checklogs;
+    std::map<std::string, std::vector<const StationResult*>> byCategory;
+    for (const StationResult* s : all) {
+        (s->checklog ? checklogs : ranked).push_back(s);
+        if (!s->checklog) byCategory[s->category].push_back(s);
+    }
+    out += "<h3>Overall</h3>\n" + HtmlTable("results", ranked, [](const StationResult& s) { return s.place; });
+    size_t table = 0;
+    for (const auto& [category, list] : byCategory)
+        out += "<h3>" + HtmlEscape(category) + "</h3>\n" +
+               HtmlTable("category-" + std::to_string(++table), list, [](const StationResult& s) { return s.categoryPlace; });
+    if (!checklogs.empty())
+        out += "<h3>Checklogs (checked, not ranked)</h3>\n" +
+               HtmlTable("checklogs", checklogs, [](const StationResult&) { return size_t(0); });
+    out += "</body></html>\n";
     return out;
 }
 
@@ -157,7 +201,10 @@ std::string UbnReport(const StationResult& s, int windowMinutes) {
     std::string out;
     char line[256];
     out += "UBN report of " + s.call + ", ZOVA WW RTTY CONTEST\n";
-    out += "Log file: " + s.file + "\n\n";
+    out += "Log file: " + s.file + "\n";
+    out += "Category: " + s.category + "\n";
+    if (s.checklog) out += "A checklog: checked and used to check the others, not ranked.\n\n";
+    else out += "Place: " + std::to_string(s.place) + " overall, " + std::to_string(s.categoryPlace) + " in its category\n\n";
     std::snprintf(line, sizeof line, "%-8s %12s %12s\n", "", "claimed", "checked");
     out += line;
     // Band rows of both summaries, in the claimed summary's order.

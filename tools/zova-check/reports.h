@@ -36,6 +36,7 @@ struct StationResult {
     std::string file;
     std::string category;   // CategoryOf
     bool checklog = false;  // checked, not ranked
+    size_t place = 0, categoryPlace = 0;  // by checked score (AssignPlaces); 0 for a checklog
     std::string ubnFile;  // "ubn/" + this + ".txt" (AssignUbnFiles)
     SummaryFigures claimed, checked;  // the plug-in's figures over all QSOs / the credited ones
     CodeCounts counts;                // QSOs per code
@@ -56,8 +57,11 @@ void CollectSeenByOthers(std::vector<StationResult>& stations);
 // Share of the plug-in's counted QSOs that lost their credit.
 double ErrorRate(const StationResult& station);
 
-// Stations sorted for the results table: checked score, highest first, then call.
+// Stations sorted for the results table: checked score, highest first, then
+// call; the checklogs after them, by call.
 std::vector<const StationResult*> Ranked(const std::vector<StationResult>& stations);
+// Each station's place overall and in its category; none for a checklog.
+void AssignPlaces(std::vector<StationResult>& stations);
 
 std::string FindingsCsv(const std::vector<StationResult>& stations);
 std::string ResultsCsv(const std::vector<StationResult>& stations);
