@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "call_file_name.h"
 #include "contest_sim.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -59,7 +60,7 @@ std::string ZovaScore(const std::string& file, std::vector<std::string> options 
 void WriteContest(const SimContest& contest, const fs::path& folder) {
     fs::create_directories(folder);
     for (const SimLog& log : contest.logs)
-        WriteFileBytes(folder / (log.call + (log.cabrillo ? ".log" : ".adi")), LogText(log));
+        WriteFileBytes(folder / (CallFileName(log.call) + (log.cabrillo ? ".log" : ".adi")), LogText(log));
 }
 
 std::vector<std::string> CallPool() { return ReadCallPool("/usr/share/hamradio-files/MASTER.SCP"); }
@@ -409,6 +410,15 @@ const PrecisionCase kPrecisionCases[] = {
      {.seed = 9, .logs = 200, .qsosPerLog = 400, .bustedCall = 0.05, .bustedExchange = 0.03, .nil = 0.02,
       .dupe = 0.02, .skewedClocks = 1.0, .clockOffsetMaxSeconds = 300},
      {{{"NIL", "BUSTED_CALL", "BUSTED_EXCHANGE", "DUPE"}, 0.99}}},
+    // The errors a hand audit of real contests found beside those: calls two
+    // or three edits off, the other station's previous call, portable parts
+    // dropped, lines without the number received, logs in local time,
+    // checklogs.
+    {"RealContestErrors", "real",
+     {.seed = 23, .logs = 300, .qsosPerLog = 300, .bustedCall = 0.01, .bustedExchange = 0.01, .nil = 0.005,
+      .farBustedCall = 0.01, .previousCall = 0.005, .portableStations = 0.1, .droppedPortable = 0.3,
+      .rejectedLines = 0.005, .localTimeLogs = 0.05, .checklogs = 0.05},
+     {{{"NIL", "BUSTED_CALL", "BUSTED_EXCHANGE", "DUPE", "OUTSIDE"}, 0.99}}},
 };
 
 class PrecisionAndRecall : public ZovaCheck, public ::testing::WithParamInterface<PrecisionCase> {};
@@ -440,7 +450,7 @@ TEST_F(ZovaCheck, WithoutTheClockCorrectionSkewedClocksWouldBeNils) {
     EXPECT_EQ(nils, 0u);
     // Most UBN reports say how far the log's clock was off.
     size_t told = 0;
-    for (const SimLog& log : contest.logs) told += ReadFileBytes("out/ubn/" + log.call + ".txt").find("clock was found") != std::string::npos;
+    for (const SimLog& log : contest.logs) told += ReadFileBytes("out/ubn/" + CallFileName(log.call) + ".txt").find("clock was found") != std::string::npos;
     EXPECT_GT(told, contest.logs.size() / 3);
 }
 
