@@ -26,7 +26,8 @@ rows=$(tail -n +2 results/results.csv | wc -l)
 place=0
 tail -n +2 results/results.csv | while IFS=, read -r call category _ _ claimed checked rest; do
     place=$((place + 1))
-    grep -qF "<tr><td>$place</td><td class=\"call\"><a href=\"ubn/$call.txt\">$call</a></td><td class=\"category\">$category</td><td>$claimed</td><td>$checked</td>" dom.html ||
+    file=$(printf %s "$call" | tr / _)
+    grep -qF "<tr><td>$place</td><td class=\"call\"><a href=\"ubn/$file.txt\">$call</a></td><td class=\"category\">$category</td><td>$claimed</td><td>$checked</td>" dom.html ||
         { echo "row $place ($call $claimed $checked) is not on the page"; exit 1; }
 done || fail=1
 
