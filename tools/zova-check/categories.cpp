@@ -4,24 +4,20 @@
 
 std::optional<std::map<std::string, std::string>> ParseCategoryCsv(const std::string& text, std::string& why) {
     std::map<std::string, std::string> table;
-    size_t pos = 0, number = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = Trim(std::string_view(text).substr(pos, end - pos));
-        pos = end + 1;
-        ++number;
-        if (line.empty() || line[0] == '#') continue;
+    bool good = true;
+    ForEachTrimmedLine(text, [&](const std::string& line, size_t number) {
+        if (!good || line.empty() || line[0] == '#') return;
         const size_t comma = line.find(',');
         const std::string call = comma == std::string::npos ? "" : Upper(Trim(line.substr(0, comma)));
         const std::string category = comma == std::string::npos ? "" : Upper(Trim(line.substr(comma + 1)));
-        if (number == 1 && call == "CALL") continue;
+        if (number == 1 && call == "CALL") return;
         if (call.empty() || category.empty()) {
             why = "line " + std::to_string(number) + ": expected CALL,CATEGORY";
-            return std::nullopt;
+            good = false;
         }
         table[call] = category;
-    }
+    });
+    if (!good) return std::nullopt;
     return table;
 }
 

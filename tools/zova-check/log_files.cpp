@@ -121,22 +121,19 @@ std::optional<ParsedLog> HeaderOnlyCabrillo(std::string_view text) {
     if (DetectLogFormat(text) != LogFormat::cabrillo) return std::nullopt;
     ParsedLog log;
     log.format = LogFormat::cabrillo;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string line = Trim(text.substr(pos, end - pos));
-        pos = end + 1;
+    bool hasQsos = false;
+    ForEachTrimmedLine(text, [&](const std::string& line, size_t) {
         const size_t colon = line.find(':');
-        if (colon == std::string::npos) continue;
+        if (colon == std::string::npos) return;
         const std::string tag = Upper(Trim(line.substr(0, colon)));
         const std::string value = Trim(line.substr(colon + 1));
-        if (tag == "QSO" || tag == "X-QSO") return std::nullopt;  // a log with QSOs the reader refused
-        if (tag == "CALLSIGN") log.ownCall = Upper(value);
+        if (tag == "QSO" || tag == "X-QSO") hasQsos = true;  // a log with QSOs the reader refused
+        else if (tag == "CALLSIGN") log.ownCall = Upper(value);
         else if (tag == "CATEGORY" || tag.rfind("CATEGORY-", 0) == 0) log.categories.push_back({tag, value});
         else if (tag == "CLAIMED-SCORE" && !value.empty() && value.find_first_not_of("0123456789") == std::string::npos)
             log.claimedScore = std::stoll(value.substr(0, 18));
-    }
+    });
+    if (hasQsos) return std::nullopt;
     if (log.ownCall.empty()) return std::nullopt;
     return log;
 }
