@@ -141,6 +141,7 @@ std::string ResultsHtml(const std::vector<StationResult>& stations, const std::s
         "body{font-family:sans-serif;margin:1.5em;color:#222}\n"
         "table{border-collapse:collapse;margin-bottom:1em}\n"
         "th,td{border:1px solid #999;padding:2px 8px;text-align:right}\n"
+        "td{white-space:nowrap}\n"
         "th{background:#fffac6}\n"
         "td.call,td.category{text-align:left}\n"
         "td.call{font-weight:bold}\n"
