@@ -1,6 +1,7 @@
 // The cross-check rules on small hand-made contests of a few logs each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "contest_input.h"
@@ -102,6 +103,30 @@ TEST(NearCalls, EditsPortablePartsAndEvidence) {
         EXPECT_EQ(EditDistance(c.logged, c.station), c.edits) << c.logged << " / " << c.station;
         EXPECT_EQ(EditDistance(c.station, c.logged), c.edits) << c.station << " / " << c.logged;
         EXPECT_EQ(CallEvidence(c.logged, c.station), c.evidence) << c.logged << " / " << c.station;
+    }
+    // The capped distance agrees with the plain table on calls alike and not.
+    const auto plain = [](const std::string& a, const std::string& b) {
+        std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+        for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+        for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+        for (size_t i = 1; i <= a.size(); ++i)
+            for (size_t j = 1; j <= b.size(); ++j)
+                d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+        return d[a.size()][b.size()];
+    };
+    uint32_t seed = 7;
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int n = 0; n < 2000; ++n) {
+        std::string a, b;
+        for (size_t k = 3 + next() % 5; k > 0; --k) a += "AB1/K"[next() % 5];
+        b = a;
+        for (size_t edits = next() % 5; edits > 0; --edits) {
+            const size_t at = next() % (b.size() + 1);
+            if (next() % 3 == 0) b.insert(at, 1, "AB1/K"[next() % 5]);
+            else if (at < b.size() && next() % 2) b.erase(at, 1);
+            else if (at < b.size()) b[at] = "AB1/K"[next() % 5];
+        }
+        EXPECT_EQ(EditDistance(a, b), std::min<size_t>(plain(a, b), 3)) << a << " / " << b;
     }
     EXPECT_EQ(PortableBase("LZ/OK1ABC/P"), "OK1ABC");
     EXPECT_EQ(PortableBase("ON/DL1EGR"), "DL1EGR");

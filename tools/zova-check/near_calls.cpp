@@ -18,9 +18,28 @@ std::string PortableBase(std::string_view call) {
     return std::string(best.empty() ? longest : best);
 }
 
+namespace {
+
+// A lower bound of the edits, cheap to count: each edit adds, removes or
+// changes one character, so it mends at most one character too many on each
+// side of the two calls' character counts.
+size_t CountedEditsAtLeast(std::string_view a, std::string_view b) {
+    int counts[256] = {};
+    for (unsigned char c : a) ++counts[c];
+    for (unsigned char c : b) --counts[c];
+    size_t surplus = 0, lack = 0;
+    for (unsigned char c : a)
+        if (counts[c] > 0) surplus += size_t(counts[c]), counts[c] = 0;
+    for (unsigned char c : b)
+        if (counts[c] < 0) lack += size_t(-counts[c]), counts[c] = 0;
+    return std::max(surplus, lack);
+}
+
+}  // namespace
+
 size_t EditDistance(std::string_view a, std::string_view b, size_t cap) {
     if (a.size() > b.size()) std::swap(a, b);
-    if (b.size() - a.size() >= cap) return cap;
+    if (b.size() - a.size() >= cap || CountedEditsAtLeast(a, b) >= cap) return cap;
     // Two rows of the usual table; calls are short, so they live on the stack.
     constexpr size_t kShort = 32;
     std::vector<size_t> heap;
