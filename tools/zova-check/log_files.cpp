@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <set>
 #include <thread>
@@ -142,9 +143,17 @@ LogFilesRead ReadLogFiles(const LogFilesRequest& request) {
     LogFilesRead read;
     const std::vector<fs::path> files = ListFiles(request.inputs, read);
     std::vector<fs::file_time_type> written;
+    // The next batch is read while this one is added.
+    const auto readFrom = [&](size_t from) {
+        return std::async(std::launch::async, [&files, from, &request] {
+            return ReadBatch(files, from, std::min(files.size(), from + kBatch), request.threads);
+        });
+    };
+    std::future<std::vector<OneFile>> next = readFrom(0);
     for (size_t from = 0; from < files.size(); from += kBatch) {
         const size_t to = std::min(files.size(), from + kBatch);
-        std::vector<OneFile> batch = ReadBatch(files, from, to, request.threads);
+        std::vector<OneFile> batch = next.get();
+        if (to < files.size()) next = readFrom(to);
         for (size_t i = from; i < to; ++i) {
             OneFile& one = batch[i - from];
             const std::string file = files[i].string();
