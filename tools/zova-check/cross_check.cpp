@@ -89,18 +89,20 @@ struct CheckState {
 // ...), each bucket in time order with its minutes side by side, so that a
 // lookup is one bucket and a short binary search in contiguous memory.
 
+int32_t Narrow(int64_t minute) { return int32_t(std::clamp<int64_t>(minute, INT32_MIN, INT32_MAX)); }
+
 struct Buckets {
     std::vector<uint32_t> start;   // per bucket; one past the end last
     std::vector<uint32_t> ids;
-    std::vector<int64_t> minutes;  // of ids
+    std::vector<int32_t> minutes;  // of ids (minutes since 1970 fit until the year 6000)
 
     // The ids of a bucket from minute `from` to minute `to`.
     std::pair<const uint32_t*, const uint32_t*> Between(uint32_t bucket, int64_t from, int64_t to) const {
         if (bucket + 1 >= start.size()) return {nullptr, nullptr};
-        const int64_t* begin = minutes.data() + start[bucket];
-        const int64_t* end = minutes.data() + start[bucket + 1];
-        const int64_t* low = std::lower_bound(begin, end, from);
-        const int64_t* high = std::upper_bound(low, end, to);
+        const int32_t* begin = minutes.data() + start[bucket];
+        const int32_t* end = minutes.data() + start[bucket + 1];
+        const int32_t* low = std::lower_bound(begin, end, Narrow(from));
+        const int32_t* high = std::upper_bound(low, end, Narrow(to));
         return {ids.data() + (low - minutes.data()), ids.data() + (high - minutes.data())};
     }
 };
@@ -123,7 +125,7 @@ Buckets MakeBuckets(const std::vector<int64_t>& minutes, size_t count, BucketOf 
         std::sort(b.ids.begin() + b.start[k], b.ids.begin() + b.start[k + 1],
                   [&](uint32_t x, uint32_t y) { return std::tie(minutes[x], x) < std::tie(minutes[y], y); });
     b.minutes.resize(b.ids.size());
-    for (size_t i = 0; i < b.ids.size(); ++i) b.minutes[i] = minutes[b.ids[i]];
+    for (size_t i = 0; i < b.ids.size(); ++i) b.minutes[i] = Narrow(minutes[b.ids[i]]);
     return b;
 }
 
