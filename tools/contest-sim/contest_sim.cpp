@@ -408,17 +408,24 @@ SimContest LogTheContacts(Simulation& sim) {
 }
 
 // The rest of the truth: uniques as the logs show them, a call without a log
-// that one log alone holds (the unique stations, and a casual station worked
-// only once); then all of it in log order.
+// that one log alone holds, not counting the logs that miscopied another call
+// into it (the unique stations, and a casual station worked only once); then
+// all of it in log order.
 void AddUniquesToTheTruth(SimContest& contest) {
+    // A miscopied call holds nothing: it is the station it stands for.
+    std::set<std::pair<size_t, size_t>> flagged, busted;
+    for (const SimTruth& t : contest.truth) {
+        flagged.insert({t.log, t.qso});
+        if (t.code == "BUSTED_CALL") busted.insert({t.log, t.qso});
+    }
     std::unordered_map<std::string, std::set<size_t>> holders;
     std::unordered_set<std::string> logCalls;
     for (const SimLog& log : contest.logs) logCalls.insert(log.call);
     for (size_t l = 0; l < contest.logs.size(); ++l)
-        for (const SimQso& q : contest.logs[l].qsos)
-            if (!logCalls.count(q.call)) holders[q.call].insert(l);
-    std::set<std::pair<size_t, size_t>> flagged;
-    for (const SimTruth& t : contest.truth) flagged.insert({t.log, t.qso});
+        for (size_t i = 0; i < contest.logs[l].qsos.size(); ++i)
+            if (!logCalls.count(contest.logs[l].qsos[i].call) && !busted.count({l, i}))
+                holders[contest.logs[l].qsos[i].call].insert(l);
+
     for (size_t l = 0; l < contest.logs.size(); ++l)
         for (size_t i = 0; i < contest.logs[l].qsos.size(); ++i) {
             const SimQso& q = contest.logs[l].qsos[i];

@@ -328,7 +328,20 @@ Fit Fits(const CheckState& s, const Lookups& at, uint32_t call, int64_t minute, 
             same = true;
         }
     }
-    if (got < 2) return Fit::unknown;
+    if (got < 2) {
+        // A station that sends one number all contest long shows it in any hour.
+        const auto [all, end] = at.received.Between(call, INT32_MIN, INT32_MAX);
+        size_t others = 0;
+        bool fixed = true;
+        for (const uint32_t* r = all; r != end; ++r) {
+            if (s.logOfQso[*r] == log || skip(*r)) continue;
+            const int32_t value = s.qsos[*r]->receivedNumber;
+            if (others++ == 0) first = value;
+            fixed = fixed && value == first;
+        }
+        if (others >= 2 && fixed) return number == first ? Fit::yes : Fit::no;
+        return Fit::unknown;
+    }
     if (oneValue) return number == first ? Fit::yes : Fit::no;
     if (taken) return Fit::no;
     if (!(before || same) || !(after || same)) return Fit::unknown;
@@ -423,15 +436,26 @@ std::optional<Candidate> Evidence(const CheckState& s, const Lookups& at, const 
                          std::max(a, b)};
     const int high = std::max(callA, callB), low = std::min(callA, callB);
     if (!sameBand) return low >= 2 && gap <= s.Window() ? std::optional(pair) : std::nullopt;
-    if (low >= 2 || (high >= 2 && low >= 1)) return pair;  // (a), (b)
-    if (bothNumbers && high >= 2) {                        // (c)
+    if (low >= 2) return pair;  // (a)
+    // The line whose call does not name the other station: can it stand as
+    // written, a QSO with the station it names? (`sure`: only when its number
+    // fits what the others received from that call.)
+    const auto stands = [&](bool sure) {
         const uint32_t odd = callA < 2 ? a : b;
         const CheckQso& q = *s.qsos[odd];
-        const bool stands = s.logOfCall[q.call] == kNoLog && holders.Elsewhere(q.call, s.logOfQso[odd]) &&
-                            Fits(s, at, q.call, s.minutes[odd], q.receivedNumber, s.logOfQso[odd],
-                                 [](uint32_t) { return false; }) != Fit::no;
-        return stands ? std::nullopt : std::optional(pair);
+        if (s.logOfCall[q.call] != kNoLog || !holders.Elsewhere(q.call, s.logOfQso[odd])) return false;
+        const Fit fit = Fits(s, at, q.call, s.minutes[odd], q.receivedNumber, s.logOfQso[odd], [](uint32_t) { return false; });
+        return sure ? fit == Fit::yes : fit != Fit::no;
+    };
+    if (high >= 2 && low >= 1) {  // (b)
+        // Two calls an edit or two apart are alike often enough in a big
+        // contest: unless the line with the other call received this
+        // station's number, the pair is not taken when that line stands as
+        // written (its number fits its call).
+        const bool oddNumberAgrees = callA < 2 ? numberA : numberB;
+        return !oddNumberAgrees && stands(true) ? std::nullopt : std::optional(pair);
     }
+    if (bothNumbers && high >= 2) return stands(false) ? std::nullopt : std::optional(pair);  // (c)
     if (bothNumbers && low >= 1 && gap <= 1) return pair;  // (d)
     return std::nullopt;
 }
