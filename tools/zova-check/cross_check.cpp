@@ -460,41 +460,46 @@ std::optional<Candidate> Evidence(const CheckState& s, const Lookups& at, const 
     return std::nullopt;
 }
 
-// Every pair rules (a) to (c) can accept, each once, for the lines from
-// `first` to `last`: the lines of the logs the call names, and the lines that
-// name our log.
+// Every pair rules (a) to (c) can accept within the window, each once, for
+// the lines from `first` to `last`: the lines of the logs the call names, and
+// the lines that name our log. With `beyondWindow`, the pairs of full
+// agreement beyond the window among the lines still alone: all of them come
+// after every pair within the window, so they are looked for once those are
+// taken (the line of the other log names ours: the second lookup finds it).
 std::vector<Candidate> SameBandCandidates(const CheckState& s, const Lookups& at, const Holders& holders,
-                                          uint32_t first, uint32_t last) {
+                                          uint32_t first, uint32_t last, bool beyondWindow) {
     std::vector<Candidate> out;
     std::vector<uint32_t> near;
-    const int64_t reach = s.FullWindow();
+    const int64_t reach = beyondWindow ? s.FullWindow() : s.Window();
     const size_t bands = BandCount(s);
     for (uint32_t a = first; a < last; ++a) {
+        if (beyondWindow && s.partner[a] != kNoQso) continue;
         const CheckQso& q = *s.qsos[a];
         const uint32_t log = s.logOfQso[a];
         const int64_t t = s.minutes[a];
         near.clear();
-        // Beyond the window a pair needs both calls exact, so the line of the
-        // other log also names ours: the second lookup finds it.
-        for (uint32_t other : s.logsOfBase[s.baseOfCall[q.call]]) {
-            if (other == log) continue;
-            const auto [from, to] = LogOnBand(s, at, other, q.band, t - s.Window(), t + s.Window());
-            near.insert(near.end(), from, to);
-        }
+        if (!beyondWindow)
+            for (uint32_t other : s.logsOfBase[s.baseOfCall[q.call]]) {
+                if (other == log) continue;
+                const auto [from, to] = LogOnBand(s, at, other, q.band, t - reach, t + reach);
+                near.insert(near.end(), from, to);
+            }
         const auto [from, to] = at.byCalledBand.Between(uint32_t(s.LogBase(log) * bands + q.band), t - reach, t + reach);
         near.insert(near.end(), from, to);
         // Each pair is found from both of its lines; it is scored from the first.
         std::sort(near.begin(), near.end());
         near.erase(std::unique(near.begin(), near.end()), near.end());
         for (uint32_t b : near)
-            if (b > a && s.logOfQso[b] != log)
-                if (const auto pair = Evidence(s, at, holders, a, b, true)) out.push_back(*pair);
+            if (b > a && s.logOfQso[b] != log && (!beyondWindow || s.partner[b] == kNoQso))
+                if (const auto pair = Evidence(s, at, holders, a, b, true); pair && pair->beyondWindow == beyondWindow)
+                    out.push_back(*pair);
     }
     return out;
 }
 
 // The same on `threads` threads, each over a share of the lines.
-std::vector<Candidate> SameBandCandidates(const CheckState& s, const Lookups& at, const Holders& holders, int threads) {
+std::vector<Candidate> SameBandCandidates(const CheckState& s, const Lookups& at, const Holders& holders, int threads,
+                                          bool beyondWindow) {
     const uint32_t total = uint32_t(s.qsos.size());
     const uint32_t shares = uint32_t(std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, total / 10000)));
     std::vector<std::vector<Candidate>> found(shares);
@@ -502,7 +507,7 @@ std::vector<Candidate> SameBandCandidates(const CheckState& s, const Lookups& at
     for (uint32_t k = 0; k < shares; ++k)
         workers.emplace_back([&, k] {
             found[k] = SameBandCandidates(s, at, holders, uint32_t(uint64_t(total) * k / shares),
-                                          uint32_t(uint64_t(total) * (k + 1) / shares));
+                                          uint32_t(uint64_t(total) * (k + 1) / shares), beyondWindow);
         });
     for (std::thread& worker : workers) worker.join();
     std::vector<Candidate> all = std::move(found[0]);
@@ -732,7 +737,9 @@ CheckOutcome CrossCheck(const Contest& contest, const CheckRules& rules) {
     if (rules.correctClocks) TakeClocksOut(state);
     const Lookups lookups = BuildLookups(state);
     const Holders holders = FindHolders(state, [](uint32_t) { return false; });
-    std::vector<Candidate> candidates = SameBandCandidates(state, lookups, holders, rules.threads);
+    std::vector<Candidate> candidates = SameBandCandidates(state, lookups, holders, rules.threads, false);
+    TakeBestFirst(candidates, state.partner);
+    candidates = SameBandCandidates(state, lookups, holders, rules.threads, true);
     TakeBestFirst(candidates, state.partner);
     candidates = MirroredNumberCandidates(state, lookups, holders);
     TakeBestFirst(candidates, state.partner);
