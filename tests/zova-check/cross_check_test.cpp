@@ -402,7 +402,7 @@ TEST(CrossCheck, ALogKeptInLocalTimeOrADayOffIsShiftedByWholeHours) {
         for (int i = 0; i < 8; ++i) {
             const std::string call = "K" + std::to_string(i) + "BB";
             const int minute = 12 * 60 + 7 * i, shifted = minute + 60 * hoursOff;
-            char own[8], other[8];
+            char own[16], other[16];
             std::snprintf(own, sizeof own, "%02d%02d%02d", 7 + shifted / 1440, (shifted % 1440) / 60, shifted % 60);
             std::snprintf(other, sizeof other, "%02d%02d", minute / 60, minute % 60);
             stations[0].qsos.push_back({call, "40m", own, std::to_string(i + 1), std::to_string(50 + i)});

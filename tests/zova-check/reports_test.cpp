@@ -34,9 +34,9 @@ StationResult Station(const std::string& call, int64_t claimed, int64_t checked)
 
 TEST(Reports, FindingsCsvHasOneRowPerFlaggedQsoQuotedWhereNeeded) {
     StationResult a = Station("DL1AA", 100, 90);
-    a.findings = {{12, "K1BC", "20m", "2026-03-07 1200", Code::bustedCall, "K1BB"},
-                  {15, "N2CC", "40m", "2026-03-07 1210", Code::bustedExchange, "0099"},
-                  {20, "ODD,CALL", "40m", "2026-03-07 1211", Code::nil, ""}};
+    a.findings = {{12, "K1BC", "20m", "2026-03-07 1200", Code::bustedCall, "K1BB", ""},
+                  {15, "N2CC", "40m", "2026-03-07 1210", Code::bustedExchange, "0099", ""},
+                  {20, "ODD,CALL", "40m", "2026-03-07 1211", Code::nil, "", ""}};
     EXPECT_EQ(FindingsCsv({a}),
               "log,line,call,band,time,code,correct\n"
               "DL1AA,12,K1BC,20m,2026-03-07 1200,BUSTED_CALL,K1BB\n"
@@ -93,15 +93,18 @@ TEST(Reports, UbnReportListsTheSummariesAndTheFlaggedQsosByBand) {
     s.counts[Code::nil] = 1;
     s.counts[Code::unique] = 1;
     s.clockOffset = -2;
-    s.findings = {{30, "K1BB", "40m", "2026-03-07 1300", Code::nil, ""},
-                  {12, "ZL9ZZ", "20m", "2026-03-07 1200", Code::unique, ""}};
+    s.findings = {{30, "K1BB", "40m", "2026-03-07 1300", Code::nil, "", ""},
+                  {12, "ZL9ZZ", "20m", "2026-03-07 1200", Code::unique, "", "ZL9ZY"},
+                  {14, "K1BB", "20m", "2026-03-07 1210", Code::wrongBand, "15m", ""}};
     const std::string text = UbnReport(s, 3);
     EXPECT_NE(text.find("UBN report of PA/DL1AA/P"), std::string::npos);
     EXPECT_NE(text.find("20m           60 / 50      58 / 49\n"), std::string::npos) << text;
     EXPECT_NE(text.find("score            6000         5655\n"), std::string::npos) << text;
     EXPECT_NE(text.find("2 minutes behind"), std::string::npos);
     // Bands in the summary's order: 20m before 40m.
-    EXPECT_LT(text.find("\n20m\n  line 12     2026-03-07 1200  ZL9ZZ        UNIQUE\n"),
+    EXPECT_NE(text.find("  line 14     2026-03-07 1210  K1BB         WRONG_BAND       correct: 15m\n"), std::string::npos)
+        << text;
+    EXPECT_LT(text.find("\n20m\n  line 12     2026-03-07 1200  ZL9ZZ        UNIQUE           possible: ZL9ZY\n"),
               text.find("\n40m\n  line 30     2026-03-07 1300  K1BB         NIL\n"))
         << text;
     EXPECT_EQ(CallFileName("PA/DL1AA/P"), "PA_DL1AA_P");
