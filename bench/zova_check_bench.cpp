@@ -48,15 +48,16 @@ struct Written {
     size_t qsos = 0;
 };
 
-Written LogFolder(int logs) {
+Written LogFolder(int logs, unsigned seed = 0, int hours = 24) {
     static std::map<int, Written> written;
     if (const auto found = written.find(logs); found != written.end()) return found->second;
     const fs::path base = kWork / ("contest-" + std::to_string(logs));
     fs::remove_all(base);
     const SimSettings settings = Settings(logs);
-    const std::string command = std::string(ZOVA_SIM_BIN) + " --seed " + std::to_string(settings.seed) + " --logs " +
-                                std::to_string(logs) + " --qsos " + std::to_string(kQsosPerLog) + " --out " +
-                                base.string() + " 2>" + (kWork / "sim.txt").string();
+    const std::string command = std::string(ZOVA_SIM_BIN) + " --seed " + std::to_string(seed ? seed : settings.seed) +
+                                " --logs " + std::to_string(logs) + " --qsos " + std::to_string(kQsosPerLog) +
+                                " --hours " + std::to_string(hours) + " --out " + base.string() + " 2>" +
+                                (kWork / "sim.txt").string();
     fs::create_directories(kWork);
     Written w{base / "logs", 0};
     if (std::system(command.c_str()) == 0) {
@@ -67,9 +68,17 @@ Written LogFolder(int logs) {
     return written[logs] = w;
 }
 
-void BM_ZovaCheck(benchmark::State& state) {
-    const int logs = int(state.range(0));
-    const Written contest = LogFolder(logs);
+// zova-check on one contest folder as a user runs it: its time, QSOs per
+// second and the peak memory of its largest process.
+void RunZovaCheck(benchmark::State& state, const Written& contest);
+
+void BM_ZovaCheck(benchmark::State& state) { RunZovaCheck(state, LogFolder(int(state.range(0)))); }
+
+// A contest of the size of the largest ones (CQ WW: some 7,500 logs, 5.5
+// million QSOs): zova-sim --seed 9 --logs 5000 --qsos 1000 --hours 48.
+void BM_ZovaCheckCqWwSize(benchmark::State& state) { RunZovaCheck(state, LogFolder(5000, 9, 48)); }
+
+void RunZovaCheck(benchmark::State& state, const Written& contest) {
     if (contest.qsos == 0) {
         state.SkipWithError("zova-sim could not write the contest");
         return;
@@ -133,6 +142,7 @@ void BM_CrossCheckAlone(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ZovaCheck)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_ZovaCheckCqWwSize)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_CrossCheckAlone)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -55,7 +55,7 @@ TEST(ToolOptions, EveryToolFollowsTheSameRules) {
         {kScore, {"a.adi", "b.adi"}, 2, "more than one log given (a.adi, b.adi)", ""},
         // "--" ends the options: what follows is an operand.
         {kScore, {"--", "--list"}, 2, "zova-score: --list: no such file\n", ""},
-        {kCheck, {"--out", "o", "--", "--help"}, 3, "zova-check: --help: no such file; left out", ""},
+        {kCheck, {"--out", "o", "--", "--help"}, 2, "zova-check: --help: no such file or folder\n", ""},
         // --help and --version, on standard output.
         {kScore, {"-h"}, 0, "", "Usage: zova-score [options] [--] [LOG]\n"},
         {kCheck, {"--help"}, 0, "", "Usage: zova-check [options] --out DIR [--] LOG...\n"},

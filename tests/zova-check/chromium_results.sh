@@ -12,18 +12,22 @@ sim=$(absolute "$1") check=$(absolute "$2") keep=${3:+$(absolute "$3")}
 "$sim" --seed 4 --logs 24 --qsos 300 --out contest 2>/dev/null
 "$check" --out results contest/logs 2>check.log || { echo "zova-check failed:"; cat check.log; exit 1; }
 
-browse dom --dump-dom "file://$work/results/results.html" >dom.html
+browse dom --dump-dom "file://$work/results/results.html" >page.html
+# The overall table; the category tables below it repeat its rows.
+sed -n '/<table id="results">/,/<\/table>/p' page.html >dom.html
 check '<table id="results">'
-check '<th>Call</th><th>Claimed score</th><th>Checked score</th>'
-# Every row of results.csv is a row of the page, in the same order, with its scores.
+check '<th>Call</th><th>Category</th><th>Claimed score</th><th>Checked score</th>'
+# Every row of results.csv is a row of the overall table, in the same order, with its scores.
+grep -q '<h3>SINGLE-OP</h3>' page.html || { echo "no table of the SINGLE-OP category"; fail=1; }
 rows=$(tail -n +2 results/results.csv | wc -l)
 [ "$rows" -eq 24 ] || { echo "results.csv has $rows rows, not 24"; fail=1; }
 [ "$(grep -o '<tr><td>[0-9]*</td>' dom.html | wc -l)" -eq "$rows" ] ||
     { echo "the page shows $(grep -o '<tr><td>[0-9]*</td>' dom.html | wc -l) rows, not $rows"; fail=1; }
 place=0
-tail -n +2 results/results.csv | while IFS=, read -r call claimed checked rest; do
+tail -n +2 results/results.csv | while IFS=, read -r call category _ _ claimed checked rest; do
     place=$((place + 1))
-    grep -qF "<tr><td>$place</td><td class=\"call\"><a href=\"ubn/$call.txt\">$call</a></td><td>$claimed</td><td>$checked</td>" dom.html ||
+    file=$(printf %s "$call" | tr / _)
+    grep -qF "<tr><td>$place</td><td class=\"call\"><a href=\"ubn/$file.txt\">$call</a></td><td class=\"category\">$category</td><td>$claimed</td><td>$checked</td>" dom.html ||
         { echo "row $place ($call $claimed $checked) is not on the page"; exit 1; }
 done || fail=1
 

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "call_file_name.h"
 #include "contest_sim.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -48,8 +49,9 @@ std::map<std::string, std::map<std::string, std::string>> Results(const std::str
 }
 
 // The score zova-score prints for one file.
-std::string ZovaScore(const std::string& file) {
-    const Outcome run = RunProgram(kScore, {"--dir", "score-work", file});
+std::string ZovaScore(const std::string& file, std::vector<std::string> options = {}) {
+    options.insert(options.end(), {"--dir", "score-work", file});
+    const Outcome run = RunProgram(kScore, options);
     std::smatch match;
     static const std::regex score("Score = \\d+ \\* \\d+  = (\\d+)");
     return std::regex_search(run.out, match, score) ? match[1].str() : "no score: " + run.err;
@@ -58,7 +60,7 @@ std::string ZovaScore(const std::string& file) {
 void WriteContest(const SimContest& contest, const fs::path& folder) {
     fs::create_directories(folder);
     for (const SimLog& log : contest.logs)
-        WriteFileBytes(folder / (log.call + (log.cabrillo ? ".log" : ".adi")), LogText(log));
+        WriteFileBytes(folder / (CallFileName(log.call) + (log.cabrillo ? ".log" : ".adi")), LogText(log));
 }
 
 std::vector<std::string> CallPool() { return ReadCallPool("/usr/share/hamradio-files/MASTER.SCP"); }
@@ -170,7 +172,9 @@ TEST_F(ZovaCheck, QsosOutsideTheContestPeriodLoseTheirCredit) {
     ASSERT_EQ(run.status, 0) << run.err;
     auto results = Results("out/results.csv");
     EXPECT_EQ(results["N2CC"]["outside"], "2");
-    EXPECT_EQ(results["N2CC"]["claimed_score"], "4");  // the plug-in itself knows no period
+    // The claimed score counts the QSOs of the period, as zova-score does for those days.
+    EXPECT_EQ(results["N2CC"]["claimed_score"], ZovaScore("logs/n2cc.log", {"--start", "2026-03-07", "--end", "2026-03-07"}));
+    EXPECT_EQ(results["N2CC"]["claimed_score"], "1");
     EXPECT_EQ(results["N2CC"]["checked_score"], "1");
     EXPECT_NE(ReadFileBytes("out/findings.csv").find("DL1AA,7,N2CC,15m,2026-03-08 1130,OUTSIDE,\n"), std::string::npos);
 }
@@ -183,15 +187,12 @@ TEST_F(ZovaCheck, UnreadableLogsAreNamedAndTheOthersStillChecked) {
     WriteFileBytes("logs/empty.log", "");
     WriteFileBytes("logs/notes.txt", "hello\n");
     WriteFileBytes("logs/nocall.adi", "<EOH>\n" + qso + " <EOR>\n");  // no STATION_CALLSIGN
-    WriteFileBytes("logs/again.log", std::string(kW3dd));  // W3DD a second time
     WriteFileBytes("logs/.hidden", "not a log");
-    const Outcome run = RunProgram(kCheck, {"--out", "out", "logs", "missing.adi"});
+    const Outcome run = RunProgram(kCheck, {"--out", "out", "logs"});
     EXPECT_EQ(run.status, 3) << run.err;
     for (const char* message : {"logs/broken.adi: record 2 (line 3): malformed field length in '<CALL:x>'; left out",
                                 "logs/empty.log: the file is empty; left out",
-                                "logs/notes.txt: neither an ADIF nor a Cabrillo log", "logs/nocall.adi: names no own call",
-                                "logs/w3dd.log: a second log of W3DD (the first is logs/again.log); left out",
-                                "missing.adi: no such file; left out"})
+                                "logs/notes.txt: neither an ADIF nor a Cabrillo log", "logs/nocall.adi: names no own call"})
         EXPECT_NE(run.err.find(message), std::string::npos) << message << "\n" << run.err;
     EXPECT_EQ(run.err.find(".hidden"), std::string::npos);
     const auto results = Results("out/results.csv");
@@ -205,6 +206,73 @@ TEST_F(ZovaCheck, UnreadableLogsAreNamedAndTheOthersStillChecked) {
     EXPECT_EQ(none.status, 3) << none.err;
     EXPECT_EQ(Csv("none/results.csv").size(), 1u);
     EXPECT_EQ(ReadFileBytes("none/findings.csv"), "log,line,call,band,time,code,correct\n");
+}
+
+TEST_F(ZovaCheck, EachFileOnceAMissingOneIsAnErrorAndAHeaderOnlyLogIsListed) {
+    WriteHandMade("logs");
+    // Cut from ok1wc-2026-03-23: a log with its header and no QSO.
+    WriteFileBytes("logs/dl0xx.log", "START-OF-LOG: 3.0\nCALLSIGN: DL0XX\nCATEGORY-OPERATOR: SINGLE-OP\nEND-OF-LOG:\n");
+    // The folder and a file in it: the file is read once.
+    const Outcome run = RunProgram(kCheck, {"--out", "out", "logs", "logs/dl1aa.log", "./logs/../logs/k1bb.adi"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto results = Results("out/results.csv");
+    EXPECT_EQ(results.size(), 5u);
+    EXPECT_EQ(results.at("DL0XX").at("qsos"), "0");
+    EXPECT_EQ(results.at("DL0XX").at("claimed_score"), "0");
+    EXPECT_EQ(results.at("DL1AA").at("qsos"), "5");
+    // A file or folder that is not there is a bad command line.
+    for (const char* missing : {"missing.adi", "nofolder/"}) {
+        const Outcome bad = RunProgram(kCheck, {"--out", "bad", "logs", missing});
+        EXPECT_EQ(bad.status, 2) << missing;
+        EXPECT_NE(bad.err.find(std::string(missing) + ": no such file or folder"), std::string::npos) << bad.err;
+    }
+}
+
+TEST_F(ZovaCheck, OfTwoLogsOfOneCallTheNewerCountsOrTheOneNamed) {
+    WriteHandMade("logs");
+    // A second W3DD log, made later, with one more QSO.
+    WriteFileBytes("logs/again.log", std::string(kW3dd).insert(std::string(kW3dd).find("END-OF-LOG"),
+                                                               "QSO:  7042 RY 2026-03-07 1510 W3DD 599 0300 N2CC 599 0099\n"));
+    fs::last_write_time("logs/w3dd.log", fs::last_write_time("logs/again.log") - std::chrono::hours(1));
+    Outcome run = RunProgram(kCheck, {"--out", "newer", "logs"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("logs/again.log and logs/w3dd.log are both logs of W3DD: logs/again.log counts (the newer "
+                           "file), the other is left out (--prefer FILE names the one that counts)"),
+              std::string::npos) << run.err;
+    EXPECT_EQ(Results("newer/results.csv").at("W3DD").at("qsos"), "2");
+    run = RunProgram(kCheck, {"--out", "named", "--prefer", "logs/w3dd.log", "logs"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("logs/w3dd.log counts (named by --prefer)"), std::string::npos) << run.err;
+    EXPECT_EQ(Results("named/results.csv").at("W3DD").at("qsos"), "1");
+}
+
+TEST_F(ZovaCheck, CategoriesFromTheHeadersOrACsvAndAChecklogConfirmsButIsNotRanked) {
+    WriteHandMade("logs");
+    // W3DD sends a checklog; N2CC names its category in its header; K1BB
+    // (ADIF) gets one from the CSV; DL1AA has none.
+    std::string w3dd = kW3dd, n2cc = kN2cc;
+    w3dd.insert(w3dd.find("QSO:"), "CATEGORY-OPERATOR: CHECKLOG\n");
+    n2cc.insert(n2cc.find("QSO:"), "CATEGORY-OPERATOR: SINGLE-OP\nCATEGORY-POWER: LOW\nCATEGORY-BAND: ALL\n");
+    WriteFileBytes("logs/w3dd.log", w3dd);
+    WriteFileBytes("logs/n2cc.log", n2cc);
+    WriteFileBytes("categories.csv", "call,category\n# K1BB sent ADIF\nk1bb, single-op all low\n");
+    const Outcome run = RunProgram(kCheck, {"--out", "out", "--categories", "categories.csv", "logs"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto results = Results("out/results.csv");
+    EXPECT_EQ(results["N2CC"]["category"], "SINGLE-OP ALL LOW");
+    EXPECT_EQ(results["K1BB"]["category"], "SINGLE-OP ALL LOW");
+    EXPECT_EQ(results["DL1AA"]["category"], "UNKNOWN");
+    EXPECT_EQ(results["W3DD"]["category"], "CHECKLOG");
+    EXPECT_EQ(results["W3DD"]["place"], "");
+    EXPECT_EQ(Csv("out/results.csv").back()[0], "W3DD");  // listed last
+    // The checklog is checked like any log (and its lines confirm the others').
+    EXPECT_NE(ReadFileBytes("out/findings.csv").find("W3DD,4,K1BB,40m,2026-03-07 1500,NIL,\n"), std::string::npos);
+    EXPECT_NE(ReadFileBytes("out/ubn/N2CC.txt").find("Category: SINGLE-OP ALL LOW\nPlace: "), std::string::npos);
+    // A CSV that is not CALL,CATEGORY is a bad command line.
+    WriteFileBytes("bad.csv", "K1BB\n");
+    const Outcome bad = RunProgram(kCheck, {"--out", "bad", "--categories", "bad.csv", "logs"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("bad.csv: line 1: expected CALL,CATEGORY"), std::string::npos) << bad.err;
 }
 
 TEST_F(ZovaCheck, BadOptionsAndAMissingPlugin) {
@@ -342,6 +410,15 @@ const PrecisionCase kPrecisionCases[] = {
      {.seed = 9, .logs = 200, .qsosPerLog = 400, .bustedCall = 0.05, .bustedExchange = 0.03, .nil = 0.02,
       .dupe = 0.02, .skewedClocks = 1.0, .clockOffsetMaxSeconds = 300},
      {{{"NIL", "BUSTED_CALL", "BUSTED_EXCHANGE", "DUPE"}, 0.99}}},
+    // The errors a hand audit of real contests found beside those: calls two
+    // or three edits off, the other station's previous call, portable parts
+    // dropped, lines without the number received, logs in local time,
+    // checklogs.
+    {"RealContestErrors", "real",
+     {.seed = 23, .logs = 300, .qsosPerLog = 300, .bustedCall = 0.01, .bustedExchange = 0.01, .nil = 0.005,
+      .farBustedCall = 0.01, .previousCall = 0.005, .portableStations = 0.1, .droppedPortable = 0.3,
+      .rejectedLines = 0.005, .localTimeLogs = 0.05, .checklogs = 0.05},
+     {{{"NIL", "BUSTED_CALL", "BUSTED_EXCHANGE", "DUPE", "OUTSIDE"}, 0.99}}},
 };
 
 class PrecisionAndRecall : public ZovaCheck, public ::testing::WithParamInterface<PrecisionCase> {};
@@ -373,7 +450,7 @@ TEST_F(ZovaCheck, WithoutTheClockCorrectionSkewedClocksWouldBeNils) {
     EXPECT_EQ(nils, 0u);
     // Most UBN reports say how far the log's clock was off.
     size_t told = 0;
-    for (const SimLog& log : contest.logs) told += ReadFileBytes("out/ubn/" + log.call + ".txt").find("clock was found") != std::string::npos;
+    for (const SimLog& log : contest.logs) told += ReadFileBytes("out/ubn/" + CallFileName(log.call) + ".txt").find("clock was found") != std::string::npos;
     EXPECT_GT(told, contest.logs.size() / 3);
 }
 

@@ -1,6 +1,7 @@
 // The cross-check rules on small hand-made contests of a few logs each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "contest_input.h"
@@ -59,7 +60,10 @@ std::vector<std::string> Codes(const Contest& contest, const CheckOutcome& outco
     for (const Verdict& v : outcome.verdicts[log]) {
         std::string text = CodeName(v.code);
         if (v.correct != kNoText)
-            text += " " + (v.code == Code::bustedCall ? contest.calls.Text(v.correct) : contest.exchanges.Text(v.correct));
+            text += " " + (v.code == Code::bustedCall  ? contest.calls.Text(v.correct)
+                           : v.code == Code::wrongBand ? contest.bands.Text(v.correct)
+                                                       : contest.exchanges.Text(v.correct));
+        if (v.possible != kNoText) text += " possible " + contest.calls.Text(v.possible);
         codes.push_back(text);
     }
     return codes;
@@ -74,59 +78,101 @@ CheckOutcome Check(const Contest& contest, int window = 3, bool clocks = true) {
     return CrossCheck(contest, rules);
 }
 
-TEST(OneEdit, KindsOfMiscopy) {
+TEST(NearCalls, EditsPortablePartsAndEvidence) {
     const struct {
-        const char* a;
-        const char* b;
-        bool oneEdit;
+        const char* logged;
+        const char* station;
+        size_t edits;
+        int evidence;
     } cases[] = {
-        {"DL1ABC", "DL1ABD", true},    // changed
-        {"DL1ABC", "DL1AABC", true},   // added
-        {"DL1ABC", "DL1AB", true},     // lost at the end
-        {"DL1ABC", "L1ABC", true},     // lost at the start
-        {"DL1ABC", "DL1BAC", true},    // neighbours swapped
-        {"DL1ABC", "LD1ABC", true},
-        {"DL1ABC", "DL1ABC", false},   // the same call
-        {"DL1ABC", "DL1CBA", false},   // a swap of non-neighbours is two edits
-        {"DL1ABC", "DL2ABD", false},   // two changes
-        {"DL1ABC", "DL1A", false},     // two lost
-        {"DL1ABC", "XDL1ABCX", false}, // two added
-        {"", "K", true},
+        {"DL1ABC", "DL1ABC", 0, 3},
+        {"DL1ABC", "DL1ABD", 1, 1},      // changed
+        {"DL1ABC", "DL1AABC", 1, 1},     // added
+        {"DL1ABC", "L1ABC", 1, 1},       // lost
+        {"DL1ABC", "DL1BAC", 2, 1},      // neighbours swapped
+        {"DL1ABC", "DF1ABE", 2, 1},      // two changes
+        {"OK1XYZ", "9A1XYZ", 2, 1},
+        {"DL1ABC", "K1ABD", 3, 0},       // three or more: capped at 3
+        {"SM0OEK", "DR2C", 3, 0},
+        {"OK1ABC", "LZ/OK1ABC", 3, 2},   // a portable prefix
+        {"OK1ABC/P", "OK1ABC", 2, 2},    // a portable suffix
+        {"LZ/OK1ABC", "OK1ABC/P", 3, 2},
+        {"", "K", 1, 1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IsOneEdit(c.a, c.b), c.oneEdit) << c.a << " / " << c.b;
-        EXPECT_EQ(IsOneEdit(c.b, c.a), c.oneEdit) << c.b << " / " << c.a;
+        EXPECT_EQ(EditDistance(c.logged, c.station), c.edits) << c.logged << " / " << c.station;
+        EXPECT_EQ(EditDistance(c.station, c.logged), c.edits) << c.station << " / " << c.logged;
+        EXPECT_EQ(CallEvidence(c.logged, c.station), c.evidence) << c.logged << " / " << c.station;
     }
+    // The capped distance agrees with the plain table on calls alike and not.
+    const auto plain = [](const std::string& a, const std::string& b) {
+        std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+        for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+        for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+        for (size_t i = 1; i <= a.size(); ++i)
+            for (size_t j = 1; j <= b.size(); ++j)
+                d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+        return d[a.size()][b.size()];
+    };
+    uint32_t seed = 7;
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int n = 0; n < 2000; ++n) {
+        std::string a, b;
+        for (size_t k = 3 + next() % 5; k > 0; --k) a += "AB1/K"[next() % 5];
+        b = a;
+        for (size_t edits = next() % 5; edits > 0; --edits) {
+            const size_t at = next() % (b.size() + 1);
+            if (next() % 3 == 0) b.insert(at, 1, "AB1/K"[next() % 5]);
+            else if (at < b.size() && next() % 2) b.erase(at, 1);
+            else if (at < b.size()) b[at] = "AB1/K"[next() % 5];
+        }
+        EXPECT_EQ(EditDistance(a, b), std::min<size_t>(plain(a, b), 3)) << a << " / " << b;
+    }
+    EXPECT_EQ(PortableBase("LZ/OK1ABC/P"), "OK1ABC");
+    EXPECT_EQ(PortableBase("ON/DL1EGR"), "DL1EGR");
+    EXPECT_EQ(PortableBase("PJ2/W9WI"), "W9WI");
+    EXPECT_EQ(PortableBase("K1A"), "K1A");
 }
 
-TEST(NearCalls, FindsEveryCallOneEditAwayAndNothingElse) {
-    NearCallIndex index;
-    const char* calls[] = {"DL1ABC", "DL1ABD", "DL1BAC", "K1ABC", "DL1ABCD", "W1AW"};
-    for (uint32_t i = 0; i < std::size(calls); ++i) index.Add(calls[i], i);
-    std::vector<uint32_t> found = index.Find("DL1ABC");
-    std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, (std::vector<uint32_t>{1, 2, 4}));  // not itself, not K1ABC (two edits)
-    found = index.Find("DL1AC");  // a B lost from DL1ABC or from DL1BAC
-    std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, (std::vector<uint32_t>{0, 2}));
-    EXPECT_TRUE(index.Find("JA1XYZ").empty());
+TEST(CrossCheck, NumbersAreReadByTheirLeadingDigits) {
+    EXPECT_EQ(LeadingNumber("0042"), 42);
+    EXPECT_EQ(LeadingNumber("168MEP"), 168);
+    EXPECT_EQ(LeadingNumber("YTI"), kNoNumber);
+    EXPECT_EQ(LeadingNumber(""), kNoNumber);
+    EXPECT_EQ(LeadingNumber("99999999999999"), INT32_MAX);
 }
 
 TEST(CrossCheck, BothSidesLoggedWithinTheWindowAreConfirmed) {
-    for (const auto& [otherTime, window, expected] :
-         {std::tuple{"1203", 3, ""}, {"1157", 3, ""}, {"1204", 3, "NIL"}, {"1204", 4, ""}, {"1200", 0, ""}}) {
-        const Contest contest = Make({{"DL1AA", {{"K1BB", "20m", "1200"}}},
-                                      {"K1BB", {{"DL1AA", "20m", otherTime}}}});
-        const CheckOutcome outcome = Check(contest, window, false);
-        EXPECT_EQ(Codes(contest, outcome, 0), Codes_{expected}) << otherTime << " window " << window;
-        EXPECT_EQ(Codes(contest, outcome, 1), Codes_{expected}) << otherTime << " window " << window;
+    // DL1AA copied 0002 for K1BB's 0001: within the window the QSO is
+    // matched (a busted number); full agreement may lie 15 minutes apart.
+    const struct {
+        const char* otherTime;
+        int window;
+        const char* received;
+        const char* dl1aa;
+        const char* k1bb;
+    } cases[] = {
+        {"1203", 3, "0002", "BUSTED_EXCHANGE 0001", ""},
+        {"1157", 3, "0002", "BUSTED_EXCHANGE 0001", ""},
+        {"1204", 3, "0002", "NIL", "NIL"},
+        {"1204", 4, "0002", "BUSTED_EXCHANGE 0001", ""},
+        {"1200", 0, "0002", "BUSTED_EXCHANGE 0001", ""},
+        {"1215", 3, "0001", "", ""},
+        {"1216", 3, "0001", "NIL", "NIL"},
+    };
+    for (const auto& c : cases) {
+        const Contest contest = Make({{"DL1AA", {{"K1BB", "20m", "1200", "0001", c.received}}},
+                                      {"K1BB", {{"DL1AA", "20m", c.otherTime}}}});
+        const CheckOutcome outcome = Check(contest, c.window, false);
+        EXPECT_EQ(Codes(contest, outcome, 0), Codes_{c.dl1aa}) << c.otherTime << " window " << c.window;
+        EXPECT_EQ(Codes(contest, outcome, 1), Codes_{c.k1bb}) << c.otherTime << " window " << c.window;
     }
 }
 
 TEST(CrossCheck, NotInTheOtherLogIsNil) {
-    // K1BB's log lacks DL1AA at 1200; a QSO on another band or far away in time does not confirm it.
+    // K1BB's log lacks DL1AA at 1200; a QSO on another band far away in time does not confirm it.
     const Contest contest = Make({{"DL1AA", {{"K1BB", "20m", "1200"}, {"K1BB", "40m", "1800"}}},
-                                  {"K1BB", {{"DL1AA", "40m", "1801"}, {"DL1AA", "15m", "1200"}}}});
+                                  {"K1BB", {{"DL1AA", "40m", "1801"}, {"DL1AA", "15m", "1230"}}}});
     const CheckOutcome outcome = Check(contest);
     EXPECT_EQ(Codes(contest, outcome, 0), (Codes_{"NIL", ""}));
     EXPECT_EQ(Codes(contest, outcome, 1), (Codes_{"", "NIL"}));
@@ -156,8 +202,8 @@ TEST(CrossCheck, AnotherNumberThanTheOneSentIsABustedExchange) {
                                   {"N2CC", {{"DL1AA", "20m", "1210", "0099", "42"}}},
                                   {"W3DD", {{"DL1AA", "20m", "1220", "17a", "0042"}}}});
     const CheckOutcome outcome = Check(contest);
-    // 0713 for 0731: busted; 099 for 0099 is the same number; 17A for 17a is not.
-    EXPECT_EQ(Codes(contest, outcome, 0), (Codes_{"BUSTED_EXCHANGE 0731", "", "BUSTED_EXCHANGE 17a"}));
+    // 0713 for 0731: busted; 099 for 0099 and 17A for 17a are the same numbers.
+    EXPECT_EQ(Codes(contest, outcome, 0), (Codes_{"BUSTED_EXCHANGE 0731", "", ""}));
     EXPECT_EQ(Codes(contest, outcome, 1), Codes_{""});  // "42" received for "0042" sent
     EXPECT_EQ(Codes(contest, outcome, 2), Codes_{""});
 }
@@ -178,7 +224,7 @@ TEST(CrossCheck, TheOtherStationMiscopiedOurCall) {
     const Contest far = Make({{"DL1AA", {{"K1BB", "20m", "1200"}}}, {"K1BB", {{"DL1AB", "20m", "1204"}}}});
     const CheckOutcome outcome = Check(far);
     EXPECT_EQ(Codes(far, outcome, 0), Codes_{"NIL"});
-    EXPECT_EQ(Codes(far, outcome, 1), Codes_{"UNIQUE"});
+    EXPECT_EQ(Codes(far, outcome, 1), Codes_{"UNIQUE possible DL1AA"});
 }
 
 TEST(CrossCheck, AMiscopiedCallGoesToTheNearestOfTwoStationsItCouldBe) {
@@ -226,7 +272,7 @@ TEST(CrossCheck, ACallWithoutALogIsUniqueWhenNoOtherLogHoldsIt) {
     EXPECT_FALSE(LosesCredit(Code::unique));
 }
 
-TEST(CrossCheck, DuplicatesAndQsosOutsideTheContestAreNotCrossChecked) {
+TEST(CrossCheck, DuplicatesAndQsosOutsideTheContestAreNotJudgedButConfirm) {
     const Contest contest =
         Make({{"DL1AA", {{"K1BB", "20m", "1200", "0001", "0001", Intake::dupe},
                          {"K1BB", "160m", "0300", "0001", "0001", Intake::rejected},
@@ -234,8 +280,8 @@ TEST(CrossCheck, DuplicatesAndQsosOutsideTheContestAreNotCrossChecked) {
               {"K1BB", {{"DL1AA", "40m", "081100", "0001", "0001", Intake::counted, false}}}});
     const CheckOutcome outcome = Check(contest);
     EXPECT_EQ(Codes(contest, outcome, 0), (Codes_{"DUPE", "OUTSIDE", "OUTSIDE"}));
-    // A QSO outside the period confirms nothing: K1BB's QSO with DL1AA is not in its log.
-    EXPECT_EQ(Codes(contest, outcome, 1), Codes_{"NIL"});
+    // The QSO happened, outside the period or not: DL1AA's line confirms K1BB's.
+    EXPECT_EQ(Codes(contest, outcome, 1), Codes_{""});
 }
 
 TEST(CrossCheck, ALogWhoseClockRunsOffIsComparedWithItsOffsetTakenOut) {
@@ -246,15 +292,167 @@ TEST(CrossCheck, ALogWhoseClockRunsOffIsComparedWithItsOffsetTakenOut) {
         char own[8], other[8];
         std::snprintf(own, sizeof own, "%02d%02d", 12 + i, 5 + (i % 3) - 1);
         std::snprintf(other, sizeof other, "%02d00", 12 + i);
-        stations[0].qsos.push_back({call, "20m", own});
+        // A number miscopied each time: only the window, not full agreement, can match them.
+        stations[0].qsos.push_back({call, "20m", own, "0001", "0009"});
         stations.push_back({call, {{"DL1AA", "20m", other}}});
     }
     const Contest contest = Make(stations);
     const CheckOutcome corrected = Check(contest, 3, true);
     EXPECT_EQ(corrected.clockOffsets[0], 5);
-    EXPECT_EQ(Codes(contest, corrected, 0), Codes_(10, ""));
+    EXPECT_EQ(Codes(contest, corrected, 0), Codes_(10, "BUSTED_EXCHANGE 0001"));
     const CheckOutcome raw = Check(contest, 3, false);
     EXPECT_EQ(Codes(contest, raw, 0), Codes_(10, "NIL"));
+}
+
+// The patterns a hand audit of a whole real sprint found (serial numbers;
+// lines cut from the OK1WC round of 2026-03-23 where they name one).
+
+TEST(CrossCheck, AMiscopyOfAnySizeIsMatchedWhenBothNumbersAgree) {
+    // OK2QA:20 logged RV6VX for RV6HV (two edits); HB9HTF's call shortened to
+    // HB9H; DG1YBN logged SM0OEK (nothing like DR2C) in the minute of DR2C's QSO.
+    const Contest contest = Make({{"OK2QA", {{"RV6VX", "40m", "1634", "7", "7"}}},
+                                  {"RV6HV", {{"OK2QA", "40m", "1634", "7", "7"}}},
+                                  {"OK8SMS", {{"HB9H", "40m", "1653", "33", "38"}}},
+                                  {"HB9HTF", {{"OK8SMS", "40m", "1653", "38", "33"}}},
+                                  {"DG1YBN", {{"SM0OEK", "40m", "1635", "3", "14"}}},
+                                  {"DR2C", {{"DG1YBN", "40m", "1635", "14", "3"}}}});
+    const CheckOutcome outcome = Check(contest);
+    EXPECT_EQ(Codes(contest, outcome, 0), Codes_{"BUSTED_CALL RV6HV"});
+    EXPECT_EQ(Codes(contest, outcome, 1), Codes_{""});
+    EXPECT_EQ(Codes(contest, outcome, 2), Codes_{"BUSTED_CALL HB9HTF"});
+    EXPECT_EQ(Codes(contest, outcome, 3), Codes_{""});
+    EXPECT_EQ(Codes(contest, outcome, 4), Codes_{"BUSTED_CALL DR2C"});
+    EXPECT_EQ(Codes(contest, outcome, 5), Codes_{""});
+}
+
+TEST(CrossCheck, AWrongCallThatCanStandAsWrittenIsNotTakenForTheQso) {
+    // OK2BFN logged OM3CPF 32/32; DL8QS's line mirrors the numbers but OM3CPF
+    // (no log) was on the air then and 32 fits what others received from it:
+    // OK2BFN's line stands, DL8QS's QSO is not in OK2BFN's log.
+    const Contest contest = Make({{"DL8QS", {{"OK2BFN", "40m", "1646", "32", "32"}}},
+                                  {"OK2BFN", {{"OM3CPF", "40m", "1646", "32", "32"}}},
+                                  {"OK1AA", {{"OM3CPF", "40m", "1645", "10", "31"}}},
+                                  {"OK1BB", {{"OM3CPF", "40m", "1647", "10", "34"}}}});
+    const CheckOutcome outcome = Check(contest);
+    EXPECT_EQ(Codes(contest, outcome, 0), Codes_{"NIL"});
+    EXPECT_EQ(Codes(contest, outcome, 1), Codes_{""});
+    // Had OM3CPF been heard with other numbers then, the line could not stand.
+    const Contest busted = Make({{"DL8QS", {{"OK2BFN", "40m", "1646", "32", "32"}}},
+                                 {"OK2BFN", {{"OM3CPF", "40m", "1646", "32", "32"}}},
+                                 {"OK1AA", {{"OM3CPF", "40m", "1645", "10", "51"}}},
+                                 {"OK1BB", {{"OM3CPF", "40m", "1647", "10", "54"}}}});
+    const CheckOutcome bustedOutcome = Check(busted);
+    EXPECT_EQ(Codes(busted, bustedOutcome, 0), Codes_{""});
+    EXPECT_EQ(Codes(busted, bustedOutcome, 1), Codes_{"BUSTED_CALL DL8QS"});
+}
+
+TEST(CrossCheck, APortableCallDroppedOrAddedIsABustedCall) {
+    const Contest contest = Make({{"LZ/OK1ABC", {{"DL1AA", "20m", "1200", "5", "9"}, {"K1BB", "20m", "1210", "6", "3"}}},
+                                  {"DL1AA", {{"OK1ABC", "20m", "1200", "9", "5"}}},
+                                  {"K1BB", {{"LZ/OK1ABC/P", "20m", "1211", "3", "6"}}}});
+    const CheckOutcome outcome = Check(contest);
+    EXPECT_EQ(Codes(contest, outcome, 0), (Codes_{"", ""}));
+    EXPECT_EQ(Codes(contest, outcome, 1), Codes_{"BUSTED_CALL LZ/OK1ABC"});
+    EXPECT_EQ(Codes(contest, outcome, 2), Codes_{"BUSTED_CALL LZ/OK1ABC"});
+}
+
+TEST(CrossCheck, OfTwoEntriesForOneStationTheOneWhoseNumbersMatchIsPaired) {
+    // IK5MEL:41 and :47 (a dupe) both log OK2BFN; OK2BFN:52 is the QSO of :47.
+    // The first line is a NIL, the confirmed dupe takes its place.
+    const Contest contest = Make({{"IK5MEL", {{"OK2BFN", "40m", "1648", "28", "35"},
+                                              {"OK2BFN", "40m", "1650", "34", "39", Intake::dupe}}},
+                                  {"OK2BFN", {{"IK5MEL", "40m", "1650", "39", "34"}}}});
+    const CheckOutcome outcome = Check(contest);
+    EXPECT_EQ(Codes(contest, outcome, 0), (Codes_{"NIL", ""}));
+    EXPECT_TRUE(outcome.verdicts[0][1].credited);
+    EXPECT_EQ(Codes(contest, outcome, 1), Codes_{""});
+}
+
+TEST(CrossCheck, ADupeNeverInheritsTheCreditItsFirstQsoLost) {
+    // K1AB's NIL at 1200 and its dupe at 1330: neither is in DL1ABC's log.
+    const Contest contest = Make({{"K1AB", {{"DL1ABC", "20m", "1200", "5", "9"},
+                                            {"DL1ABC", "20m", "1330", "8", "9", Intake::dupe}}},
+                                  {"DL1ABC", {{"JA1ZZ", "20m", "1200", "9", "1"}}}});
+    const CheckOutcome outcome = Check(contest);
+    EXPECT_EQ(Codes(contest, outcome, 0), (Codes_{"NIL", "DUPE"}));
+    EXPECT_FALSE(outcome.verdicts[0][0].credited);
+    EXPECT_FALSE(outcome.verdicts[0][1].credited);
+    // A dupe of a credited QSO is fed again (the plug-in counts it as a dupe).
+    const Contest fine = Make({{"K1AB", {{"DL1ABC", "20m", "1200", "5", "9"},
+                                         {"DL1ABC", "20m", "1330", "8", "9", Intake::dupe}}},
+                               {"DL1ABC", {{"K1AB", "20m", "1200", "9", "5"}}}});
+    const CheckOutcome fineOutcome = Check(fine);
+    EXPECT_EQ(Codes(fine, fineOutcome, 0), (Codes_{"", "DUPE"}));
+    EXPECT_TRUE(fineOutcome.verdicts[0][1].credited);
+}
+
+TEST(CrossCheck, ARejectedLineStillConfirmsItsPartner) {
+    // SM5DXR:51 lacks its received number (the plug-in rejects it) but it is
+    // DL4ME's QSO: only SM5DXR's own line loses credit.
+    const Contest contest = Make({{"SM5DXR", {{"DL4ME", "40m", "1706", "38", "", Intake::rejected}}},
+                                  {"DL4ME", {{"SM5DXR", "40m", "1706", "59", "38"}}}});
+    const CheckOutcome outcome = Check(contest);
+    EXPECT_EQ(Codes(contest, outcome, 0), Codes_{"OUTSIDE"});
+    EXPECT_EQ(Codes(contest, outcome, 1), Codes_{""});
+}
+
+TEST(CrossCheck, ALogKeptInLocalTimeOrADayOffIsShiftedByWholeHours) {
+    for (const int hoursOff : {1, -2, 24}) {
+        std::vector<Station> stations = {{"OK1RZ", {}}};
+        for (int i = 0; i < 8; ++i) {
+            const std::string call = "K" + std::to_string(i) + "BB";
+            const int minute = 12 * 60 + 7 * i, shifted = minute + 60 * hoursOff;
+            char own[16], other[16];
+            std::snprintf(own, sizeof own, "%02d%02d%02d", 7 + shifted / 1440, (shifted % 1440) / 60, shifted % 60);
+            std::snprintf(other, sizeof other, "%02d%02d", minute / 60, minute % 60);
+            stations[0].qsos.push_back({call, "40m", own, std::to_string(i + 1), std::to_string(50 + i)});
+            stations.push_back({call, {{"OK1RZ", "40m", other, std::to_string(50 + i), std::to_string(i + 1)}}});
+        }
+        const Contest contest = Make(stations);
+        const CheckOutcome outcome = Check(contest);
+        EXPECT_EQ(outcome.clockOffsets[0], 60 * hoursOff) << hoursOff;
+        EXPECT_EQ(Codes(contest, outcome, 0), Codes_(8, "")) << hoursOff;
+        for (size_t l = 1; l < stations.size(); ++l) EXPECT_EQ(Codes(contest, outcome, l), Codes_{""}) << hoursOff;
+    }
+}
+
+TEST(CrossCheck, TheQsoInTheOtherLogOnAnotherBandIsAWrongBand) {
+    const Contest contest = Make({{"DL1AA", {{"K1BB", "20m", "1200", "5", "9"}}},
+                                  {"K1BB", {{"DL1AA", "40m", "1201", "9", "5"}}}});
+    const CheckOutcome outcome = Check(contest);
+    EXPECT_EQ(Codes(contest, outcome, 0), Codes_{"WRONG_BAND 40m"});
+    EXPECT_EQ(Codes(contest, outcome, 1), Codes_{"WRONG_BAND 20m"});
+    EXPECT_TRUE(LosesCredit(Code::wrongBand));
+}
+
+TEST(CrossCheck, AUniqueCallIsBustedWhenItsNumberFillsTheGapOfAStationOneEditAway) {
+    // HA6NL logged HB9CWM 41; HB9CMW (no log) gave 40 at 1722 and 42 at 1724.
+    const auto contest = [](const char* got1722, const char* got1724) {
+        return Make({{"HA6NL", {{"HB9CWM", "80m", "1723", "31", "41"}}},
+                     {"OK1AA", {{"HB9CMW", "80m", "1722", "12", got1722}}},
+                     {"OK1BB", {{"HB9CMW", "80m", "1724", "13", got1724}}}});
+    };
+    const Contest fits = contest("40", "42");
+    EXPECT_EQ(Codes(fits, Check(fits), 0), Codes_{"BUSTED_CALL HB9CMW"});
+    // 41 went to somebody else: it stays UNIQUE, with the possible call named.
+    const Contest taken = contest("41", "42");
+    EXPECT_EQ(Codes(taken, Check(taken), 0), Codes_{"UNIQUE possible HB9CMW"});
+    // A fixed number fits when it is the one everybody got.
+    const Contest fixed = contest("41", "41");
+    EXPECT_EQ(Codes(fixed, Check(fixed), 0), Codes_{"BUSTED_CALL HB9CMW"});
+}
+
+TEST(CrossCheck, AnEntryRetypedAtOnceIsADupeOfTheCorrectedOne) {
+    // M7T logged DJ2HE, then at once DJ2YE with the same number received.
+    const Contest contest = Make({{"M7T", {{"DJ2HE", "80m", "2126", "160", "314"},
+                                           {"DJ2YE", "80m", "2126", "161", "314"},
+                                           {"OK1YM", "80m", "2158", "162", "97"},
+                                           {"OK1CRM", "80m", "2159", "163", "97"}}},
+                                  {"DL9FB", {{"OK1YM", "80m", "2159", "5", "99"}}}});
+    const CheckOutcome outcome = Check(contest);
+    // OK1YM is held by another log: two QSOs, not a correction.
+    EXPECT_EQ(Codes(contest, outcome, 0), (Codes_{"DUPE", "UNIQUE", "", "UNIQUE possible OK1YM"}));
+    EXPECT_FALSE(outcome.verdicts[0][0].credited);
 }
 
 TEST(CrossCheck, MinutesSinceEpochCountsCalendarDays) {

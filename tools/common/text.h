@@ -28,3 +28,16 @@ std::string Plural(size_t count, const char* one, const char* many);
 std::string Trim(std::string_view text);
 std::string Upper(std::string_view text);
 std::string Lower(std::string_view text);
+
+// Calls visit(line, number) for each line of a text, blanks trimmed at both
+// ends, numbered from 1.
+template <typename Visit>
+void ForEachTrimmedLine(std::string_view text, Visit visit) {
+    size_t pos = 0, number = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        visit(Trim(text.substr(pos, end - pos)), ++number);
+        pos = end + 1;
+    }
+}

@@ -25,6 +25,11 @@ void UseBinaryStandardOutput();
 // path; "" with `why` set when it cannot.
 std::string MakeFreshFolder(const std::string& prefix, std::string& why);
 
+// As MakeFreshFolder, but in memory where the system offers a folder there
+// (/dev/shm): for scratch files written and replaced many times a second,
+// such as the plug-in's settings and journal in zova-check's workers.
+std::string MakeScratchFolder(const std::string& prefix, std::string& why);
+
 // The machine's processor count (at least 1).
 int ProcessorCount();
 

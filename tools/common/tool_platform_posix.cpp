@@ -41,6 +41,12 @@ std::string MakeFreshFolder(const std::string& prefix, std::string& why) {
     return pattern;
 }
 
+std::string MakeScratchFolder(const std::string& prefix, std::string& why) {
+    std::string pattern = "/dev/shm/" + prefix + "XXXXXX";
+    if (access("/dev/shm", W_OK) == 0 && mkdtemp(pattern.data())) return pattern;
+    return MakeFreshFolder(prefix, why);
+}
+
 int ProcessorCount() {
     const long count = sysconf(_SC_NPROCESSORS_ONLN);
     return count > 0 ? int(count) : 1;

@@ -54,6 +54,8 @@ std::string MakeFreshFolder(const std::string& prefix, std::string& why) {
     return {};
 }
 
+std::string MakeScratchFolder(const std::string& prefix, std::string& why) { return MakeFreshFolder(prefix, why); }
+
 int ProcessorCount() {
     SYSTEM_INFO info;
     GetSystemInfo(&info);

@@ -92,6 +92,14 @@ std::string MiscopiedCall(const std::string& call, std::mt19937_64& random) {
     return out;
 }
 
+// The call without its portable prefix or suffix, as an operator who misses it logs it.
+std::string WithoutPortable(const std::string& call) {
+    const size_t slash = call.find('/');
+    if (slash == std::string::npos) return call;
+    const std::string first = call.substr(0, slash), rest = call.substr(slash + 1);
+    return first.size() > rest.size() ? first : rest;
+}
+
 std::string MiscopiedNumber(const std::string& number, std::mt19937_64& random) {
     std::string out = number;
     const size_t at = random() % out.size();
@@ -141,6 +149,11 @@ void MakeStations(Simulation& sim, const std::vector<std::string>& callPool) {
         if (call.size() < 3 || call.find('/') != std::string::npos || !taken.insert(call).second) continue;
         Station s;
         s.call = call;
+        if (sim.Chance(settings.portableStations)) {
+            static const char* const areas[] = {"LZ/", "OK/", "EA8/", "/P", "/P", "/M"};
+            const std::string area = areas[sim.random() % std::size(areas)];
+            s.call = area[0] == '/' ? call + area : area + call;
+        }
         char exchange[8];
         std::snprintf(exchange, sizeof exchange, "%04u", unsigned(1 + sim.random() % 3000));
         s.exchange = exchange;
@@ -243,6 +256,10 @@ void InjectErrors(Simulation& sim) {
     std::unordered_map<std::string, int> indexOf;
     for (size_t i = 0; i < stations.size(); ++i) indexOf[stations[i].call] = int(i);
     std::vector<Entry>& entries = sim.entries;
+    // Each station's contacts in time order: (time, station worked).
+    std::vector<std::vector<std::pair<int64_t, int>>> workedBy(stations.size());
+    for (const Entry& e : entries) workedBy[size_t(e.station)].push_back({e.trueSeconds, e.partner});
+    for (auto& list : workedBy) std::sort(list.begin(), list.end());
     for (size_t i = 0; i + 1 < entries.size(); ++i) {
         Entry& first = entries[i];
         Entry& second = entries[i + 1];
@@ -257,7 +274,56 @@ void InjectErrors(Simulation& sim) {
         Entry& across = &side == &first ? second : first;
         const double roll = std::uniform_real_distribution<double>(0, 1)(sim.random);
         const double call = 2 * settings.bustedCall, exchange = call + 2 * settings.bustedExchange,
-                     nil = exchange + 2 * settings.nil;
+                     nil = exchange + 2 * settings.nil, far = nil + 2 * settings.farBustedCall,
+                     previous = far + 2 * settings.previousCall, rejected = previous + 2 * settings.rejectedLines;
+        // A call the logging station may write instead of the real one: not
+        // its own, nor a station it works on this band as well.
+        const auto free = [&](const std::string& miscopied) {
+            const auto other = indexOf.find(miscopied);
+            return miscopied.size() >= 3 && miscopied != side.call &&
+                   (other == indexOf.end() ||
+                    (other->second != side.station && !sim.worked.count(WorkedKey(side.station, other->second, side.band))));
+        };
+        const auto bust = [&](const std::string& miscopied) {
+            side.code = "BUSTED_CALL";
+            side.correct = side.call;
+            side.call = miscopied;
+        };
+        const bool portable = side.call.find('/') != std::string::npos;
+        if (portable && sim.Chance(settings.droppedPortable)) {
+            if (free(WithoutPortable(side.call))) bust(WithoutPortable(side.call));
+            continue;
+        }
+        if (roll >= nil && roll < far) {
+            for (int tries = 0; tries < 20; ++tries) {
+                std::string miscopied = MiscopiedCall(side.call, sim.random);
+                miscopied = MiscopiedCall(miscopied, sim.random);
+                if (sim.random() % 2) miscopied = MiscopiedCall(miscopied, sim.random);
+                if (free(miscopied) && WithoutPortable(miscopied) != WithoutPortable(side.call)) {
+                    bust(miscopied);
+                    break;
+                }
+            }
+            continue;
+        }
+        if (roll >= far && roll < previous) {
+            // The other station's QSO just before this one: its call written here.
+            const auto& worked = workedBy[size_t(across.station)];
+            auto at = std::lower_bound(worked.begin(), worked.end(), std::pair(across.trueSeconds, -1));
+            if (at != worked.begin()) {
+                // A station that sends a log: its log shows where it was.
+                const Station& previousStation = stations[size_t(std::prev(at)->second)];
+                if (previousStation.logIndex >= 0 && free(previousStation.call) &&
+                    across.trueSeconds - std::prev(at)->first < 600)
+                    bust(previousStation.call);
+            }
+            continue;
+        }
+        if (roll >= previous && roll < rejected) {
+            side.code = "OUTSIDE";
+            side.received.clear();
+            continue;
+        }
         if (roll < call) {
             std::string miscopied;
             // The miscopy may be another station's call, but not one the
@@ -321,13 +387,17 @@ SimContest LogTheContacts(Simulation& sim) {
         const Station& self = sim.stations[size_t(l)];
         log.call = self.call;
         log.cabrillo = sim.Chance(sim.settings.cabrilloShare);
+        log.checklog = sim.Chance(sim.settings.checklogs);
+        log.cabrillo = log.cabrillo || log.checklog;
+        // A log kept in local time: its times one to three hours off, either way.
+        const int64_t localHours = sim.Chance(sim.settings.localTimeLogs) ? int64_t(1 + sim.random() % 3) * (sim.random() % 2 ? 1 : -1) : 0;
         for (const Entry* e : list) {
             SimQso q;
             q.call = e->call;
             q.band = kBands[e->band];
             q.mode = e->mode;
             q.freqHz = e->freqHz;
-            q.loggedSeconds = e->trueSeconds + self.clockOffset;
+            q.loggedSeconds = e->trueSeconds + self.clockOffset + 3600 * localHours;
             q.exchSent = self.exchange;
             q.exchReceived = e->received;
             if (!e->code.empty()) contest.truth.push_back({size_t(l), log.qsos.size(), e->code, e->correct});
@@ -338,17 +408,24 @@ SimContest LogTheContacts(Simulation& sim) {
 }
 
 // The rest of the truth: uniques as the logs show them, a call without a log
-// that one log alone holds (the unique stations, and a casual station worked
-// only once); then all of it in log order.
+// that one log alone holds, not counting the logs that miscopied another call
+// into it (the unique stations, and a casual station worked only once); then
+// all of it in log order.
 void AddUniquesToTheTruth(SimContest& contest) {
+    // A miscopied call holds nothing: it is the station it stands for.
+    std::set<std::pair<size_t, size_t>> flagged, busted;
+    for (const SimTruth& t : contest.truth) {
+        flagged.insert({t.log, t.qso});
+        if (t.code == "BUSTED_CALL") busted.insert({t.log, t.qso});
+    }
     std::unordered_map<std::string, std::set<size_t>> holders;
     std::unordered_set<std::string> logCalls;
     for (const SimLog& log : contest.logs) logCalls.insert(log.call);
     for (size_t l = 0; l < contest.logs.size(); ++l)
-        for (const SimQso& q : contest.logs[l].qsos)
-            if (!logCalls.count(q.call)) holders[q.call].insert(l);
-    std::set<std::pair<size_t, size_t>> flagged;
-    for (const SimTruth& t : contest.truth) flagged.insert({t.log, t.qso});
+        for (size_t i = 0; i < contest.logs[l].qsos.size(); ++i)
+            if (!logCalls.count(contest.logs[l].qsos[i].call) && !busted.count({l, i}))
+                holders[contest.logs[l].qsos[i].call].insert(l);
+
     for (size_t l = 0; l < contest.logs.size(); ++l)
         for (size_t i = 0; i < contest.logs[l].qsos.size(); ++i) {
             const SimQso& q = contest.logs[l].qsos[i];
@@ -400,8 +477,8 @@ std::string LogText(const SimLog& log) {
     std::string out;
     out.reserve(log.qsos.size() * 120 + 256);
     if (log.cabrillo) {
-        out += "START-OF-LOG: 3.0\nCONTEST: ZOVA-WW-RTTY\nCALLSIGN: " + log.call +
-               "\nCATEGORY-OPERATOR: SINGLE-OP\nCATEGORY-MODE: RTTY\nCREATED-BY: zova-sim\n";
+        out += "START-OF-LOG: 3.0\nCONTEST: ZOVA-WW-RTTY\nCALLSIGN: " + log.call + "\nCATEGORY-OPERATOR: " +
+               (log.checklog ? "CHECKLOG" : "SINGLE-OP") + "\nCATEGORY-MODE: RTTY\nCREATED-BY: zova-sim\n";
         for (const SimQso& q : log.qsos) {
             const std::string when = MinuteText(q.loggedSeconds);
             char line[200];
@@ -429,7 +506,7 @@ std::string LogText(const SimLog& log) {
         AdifField(out, "RST_SENT", "599");
         AdifField(out, "RST_RCVD", "599");
         AdifField(out, "STX_STRING", q.exchSent);
-        AdifField(out, "SRX_STRING", q.exchReceived);
+        if (!q.exchReceived.empty()) AdifField(out, "SRX_STRING", q.exchReceived);
         AdifField(out, "STATION_CALLSIGN", log.call);
         out += "<EOR>\n";
     }

@@ -21,6 +21,14 @@ struct SimSettings {
     double nil = 0.005;             // the other station did not log the QSO
     double dupe = 0.005;            // the same station logged again on the band
     double offContest = 0.001;      // a QSO in another mode (the plug-in rejects it)
+    // Errors that real contests show besides those.
+    double farBustedCall = 0.002;   // the call miscopied two or three edits away
+    double previousCall = 0.001;    // the call of the other station's previous QSO logged instead
+    double portableStations = 0.03; // share of stations signing with a portable prefix or suffix
+    double droppedPortable = 0.2;   // share of a portable station's QSOs logged without it
+    double rejectedLines = 0.001;   // the number received left out (the plug-in rejects the line)
+    double localTimeLogs = 0.01;    // share of logs kept in local time (whole hours off)
+    double checklogs = 0.02;        // share of logs sent as checklogs (always Cabrillo)
     double skewedClocks = 0.1;      // share of stations whose clock runs off
     int clockOffsetMaxSeconds = 120;
     int hours = 24;
@@ -36,12 +44,13 @@ struct SimQso {
     unsigned freqHz = 0;
     int64_t loggedSeconds = 0;  // as the station's clock showed it
     std::string exchSent;
-    std::string exchReceived;
+    std::string exchReceived;  // "" when the operator left it out
 };
 
 struct SimLog {
     std::string call;
     bool cabrillo = false;
+    bool checklog = false;  // CATEGORY-OPERATOR: CHECKLOG
     std::vector<SimQso> qsos;  // in logged-time order
 };
 

@@ -1,12 +1,16 @@
 #include "cross_check.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <thread>
 #include <tuple>
+#include <unordered_map>
 
 #include "near_calls.h"
 
 uint32_t Interner::Id(std::string_view text) {
-    const auto found = ids_.find(std::string(text));
+    const auto found = ids_.find(text);
     if (found != ids_.end()) return found->second;
     const uint32_t id = uint32_t(texts_.size());
     texts_.emplace_back(text);
@@ -19,6 +23,7 @@ const char* CodeName(Code code) {
     case Code::nil: return "NIL";
     case Code::bustedCall: return "BUSTED_CALL";
     case Code::bustedExchange: return "BUSTED_EXCHANGE";
+    case Code::wrongBand: return "WRONG_BAND";
     case Code::unique: return "UNIQUE";
     case Code::dupe: return "DUPE";
     case Code::outside: return "OUTSIDE";
@@ -28,303 +33,720 @@ const char* CodeName(Code code) {
 }
 
 bool LosesCredit(Code code) {
-    return code == Code::nil || code == Code::bustedCall || code == Code::bustedExchange;
+    return code == Code::nil || code == Code::bustedCall || code == Code::bustedExchange || code == Code::wrongBand;
+}
+
+int32_t LeadingNumber(std::string_view exchange) {
+    int64_t value = 0;
+    size_t digits = 0;
+    for (; digits < exchange.size() && exchange[digits] >= '0' && exchange[digits] <= '9'; ++digits)
+        value = std::min<int64_t>(value * 10 + (exchange[digits] - '0'), INT32_MAX);
+    return digits ? int32_t(value) : kNoNumber;
 }
 
 namespace {
 
-constexpr uint32_t kNone = UINT32_MAX;
-// How far beyond the window the clock estimate looks for the other side of a QSO.
-constexpr int64_t kClockSearchMinutes = 10;
+constexpr uint32_t kNoLog = UINT32_MAX;
+constexpr uint32_t kNoQso = UINT32_MAX;
+// Two lines that agree in both calls and both numbers may lie this far apart.
+constexpr int64_t kFullAgreementMinutes = 15;
+// How near in time another log's line shows a station active.
+constexpr int64_t kActiveMinutes = 10;
+// A log's clock is judged on this many QSOs at least.
+constexpr uint32_t kFewestForAClock = 5;
+// Whole-hour clock errors looked for, either way.
+constexpr int64_t kMostHoursOff = 48;
 
-// A QSO filed for lookups, by its log and its flat number across all logs.
-struct Filed {
-    int64_t minute;  // clock offset taken out
-    uint32_t log;
-    uint32_t call;
-    uint32_t band;
-    uint32_t flat;
+// Every QSO of the contest by one number, its "QSO id": the logs' QSOs one
+// after another. The state the steps below share.
+struct CheckState {
+    CheckState(const Contest& contest, const CheckRules& rules) : contest(contest), rules(rules) {}
+
+    const Contest& contest;
+    const CheckRules& rules;
+    std::vector<uint32_t> firstQso;     // per log, one past the end last
+    std::vector<uint32_t> logOfQso;
+    std::vector<const CheckQso*> qsos;  // by QSO id
+    std::vector<int64_t> minutes;       // by QSO id, the log's clock error taken out
+    std::vector<int64_t> offsets;       // per log, minutes taken out
+    Interner bases;                      // calls without portable parts
+    std::vector<uint32_t> baseOfCall;    // call id -> base id
+    std::vector<uint32_t> logOfCall;     // call id -> the log of that call, or kNoLog
+    std::vector<std::vector<uint32_t>> logsOfBase;  // base id -> logs whose own call has that base
+
+    std::vector<uint32_t> partner;  // QSO id -> the QSO of another log that is the same QSO
+    std::vector<Verdict> verdicts;  // by QSO id
+
+    uint32_t LogCall(uint32_t log) const { return contest.logs[log].ownCall; }
+    uint32_t LogBase(uint32_t log) const { return baseOfCall[LogCall(log)]; }
+    const std::string& CallText(uint32_t call) const { return contest.calls.Text(call); }
+    int64_t Window() const { return rules.windowMinutes; }
+    int64_t FullWindow() const { return std::max<int64_t>(kFullAgreementMinutes, Window()); }
 };
 
-class Checker {
-public:
-    Checker(const Contest& contest, const CheckRules& rules) : c_(contest), rules_(rules) {
-        const size_t logs = c_.logs.size();
-        first_.resize(logs + 1);
-        for (size_t l = 0; l < logs; ++l) first_[l + 1] = first_[l] + uint32_t(c_.logs[l].qsos.size());
-        const size_t total = first_[logs];
-        logOfFlat_.resize(total);
-        for (size_t l = 0; l < logs; ++l)
-            std::fill(logOfFlat_.begin() + first_[l], logOfFlat_.begin() + first_[l + 1], uint32_t(l));
-        logOf_.assign(c_.calls.size(), kNone);
-        for (size_t l = 0; l < logs; ++l) logOf_[c_.logs[l].ownCall] = uint32_t(l);
-        offsets_.assign(logs, 0);
-        partner_.assign(total, kNone);
-        bust_.assign(total, kNone);
-        verdicts_.assign(total, Verdict{});
-        for (size_t l = 0; l < logs; ++l) near_.Add(c_.calls.Text(c_.logs[l].ownCall), uint32_t(l));
-        // How many logs hold each call at all.
-        holders_.assign(c_.calls.size(), 0);
-        std::vector<uint32_t> lastHolder(c_.calls.size(), kNone);
-        for (size_t l = 0; l < logs; ++l)
-            for (const CheckQso& q : c_.logs[l].qsos)
-                if (lastHolder[q.call] != l) {
-                    lastHolder[q.call] = uint32_t(l);
-                    ++holders_[q.call];
-                }
-        // Numbers compare as numbers: "042" received for "42" sent is no miscopy.
-        numeric_.resize(c_.exchanges.size());
-        for (uint32_t id = 0; id < c_.exchanges.size(); ++id) {
-            const std::string& text = c_.exchanges.Text(id);
-            const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
-                                                             [](char ch) { return ch >= '0' && ch <= '9'; });
-            numeric_[id] = digits ? text.substr(std::min(text.find_first_not_of('0'), text.size() - 1)) : text;
+// ---------------------------------------------------------------------------
+// Lookups: QSO ids grouped in numbered buckets (a log's band, a call's band,
+// ...), each bucket in time order with its minutes side by side, so that a
+// lookup is one bucket and a short binary search in contiguous memory.
+
+int32_t Narrow(int64_t minute) { return int32_t(std::clamp<int64_t>(minute, INT32_MIN, INT32_MAX)); }
+
+struct Buckets {
+    std::vector<uint32_t> start;   // per bucket; one past the end last
+    std::vector<uint32_t> ids;
+    std::vector<int32_t> minutes;  // of ids (minutes since 1970 fit until the year 6000)
+
+    // The ids of a bucket from minute `from` to minute `to`.
+    std::pair<const uint32_t*, const uint32_t*> Between(uint32_t bucket, int64_t from, int64_t to) const {
+        if (bucket + 1 >= start.size()) return {nullptr, nullptr};
+        const int32_t* begin = minutes.data() + start[bucket];
+        const int32_t* end = minutes.data() + start[bucket + 1];
+        const int32_t* low = std::lower_bound(begin, end, Narrow(from));
+        const int32_t* high = std::upper_bound(low, end, Narrow(to));
+        return {ids.data() + (low - minutes.data()), ids.data() + (high - minutes.data())};
+    }
+};
+
+constexpr uint32_t kNoBucket = UINT32_MAX;
+
+// Buckets of `count` numbers; bucketOf(id) gives a QSO's bucket or kNoBucket.
+template <typename BucketOf>
+Buckets MakeBuckets(const std::vector<int64_t>& minutes, size_t count, BucketOf bucketOf) {
+    Buckets b;
+    b.start.assign(count + 1, 0);
+    for (uint32_t id = 0; id < minutes.size(); ++id)
+        if (const uint32_t k = bucketOf(id); k != kNoBucket) ++b.start[k + 1];
+    for (size_t k = 0; k < count; ++k) b.start[k + 1] += b.start[k];
+    std::vector<uint32_t> fill(b.start.begin(), b.start.end() - 1);
+    b.ids.resize(b.start.back());
+    for (uint32_t id = 0; id < minutes.size(); ++id)
+        if (const uint32_t k = bucketOf(id); k != kNoBucket) b.ids[fill[k]++] = id;
+    for (size_t k = 0; k < count; ++k)
+        std::sort(b.ids.begin() + b.start[k], b.ids.begin() + b.start[k + 1],
+                  [&](uint32_t x, uint32_t y) { return std::tie(minutes[x], x) < std::tie(minutes[y], y); });
+    b.minutes.resize(b.ids.size());
+    for (size_t i = 0; i < b.ids.size(); ++i) b.minutes[i] = Narrow(minutes[b.ids[i]]);
+    return b;
+}
+
+struct Lookups {
+    Buckets byLogBand;     // a log's QSOs on a band
+    Buckets byCalledBand;  // the QSOs that logged a call (by its portable base) on a band
+    Buckets byBand;        // every QSO on a band
+    std::vector<uint32_t> bandCalls, bandLogs;  // beside byBand.ids: each QSO's call and log
+    Buckets received;      // the QSOs with a number received from a call
+};
+
+// ---------------------------------------------------------------------------
+// Step 1: the calls, their portable bases and the logs they sent.
+
+void NumberTheQsos(CheckState& s) {
+    const Contest& c = s.contest;
+    s.firstQso.assign(c.logs.size() + 1, 0);
+    for (size_t l = 0; l < c.logs.size(); ++l) s.firstQso[l + 1] = s.firstQso[l] + uint32_t(c.logs[l].qsos.size());
+    const uint32_t total = s.firstQso.back();
+    s.logOfQso.resize(total);
+    s.qsos.resize(total);
+    s.minutes.resize(total);
+    for (uint32_t l = 0; l < c.logs.size(); ++l)
+        for (uint32_t i = 0; i < c.logs[l].qsos.size(); ++i) {
+            const uint32_t id = s.firstQso[l] + i;
+            s.logOfQso[id] = l;
+            s.qsos[id] = &c.logs[l].qsos[i];
+            s.minutes[id] = c.logs[l].qsos[i].minute;
+        }
+    s.offsets.assign(c.logs.size(), 0);
+    s.baseOfCall.resize(c.calls.size());
+    for (uint32_t call = 0; call < c.calls.size(); ++call) s.baseOfCall[call] = s.bases.Id(PortableBase(c.calls.Text(call)));
+    s.logOfCall.assign(c.calls.size(), kNoLog);
+    s.logsOfBase.assign(s.bases.size(), {});
+    for (uint32_t l = 0; l < c.logs.size(); ++l) {
+        s.logOfCall[c.logs[l].ownCall] = l;
+        s.logsOfBase[s.LogBase(l)].push_back(l);
+    }
+    s.partner.assign(total, kNoQso);
+    s.verdicts.assign(total, Verdict{});
+}
+
+size_t BandCount(const CheckState& s) { return std::max<size_t>(s.contest.bands.size(), 1); }
+
+// The lookups on the QSOs' times with the clock errors taken out.
+Lookups BuildLookups(const CheckState& s) {
+    const size_t bands = BandCount(s);
+    Lookups at;
+    at.byLogBand = MakeBuckets(s.minutes, s.contest.logs.size() * bands,
+                               [&](uint32_t id) { return uint32_t(s.logOfQso[id] * bands + s.qsos[id]->band); });
+    at.byCalledBand = MakeBuckets(s.minutes, s.bases.size() * bands, [&](uint32_t id) {
+        return uint32_t(s.baseOfCall[s.qsos[id]->call] * bands + s.qsos[id]->band);
+    });
+    at.byBand = MakeBuckets(s.minutes, bands, [&](uint32_t id) { return s.qsos[id]->band; });
+    for (uint32_t id : at.byBand.ids) {
+        at.bandCalls.push_back(s.qsos[id]->call);
+        at.bandLogs.push_back(s.logOfQso[id]);
+    }
+    at.received = MakeBuckets(s.minutes, s.contest.calls.size(), [&](uint32_t id) {
+        return s.qsos[id]->receivedNumber != kNoNumber ? s.qsos[id]->call : kNoBucket;
+    });
+    return at;
+}
+
+// The QSOs of one log on one band between two minutes.
+std::pair<const uint32_t*, const uint32_t*> LogOnBand(const CheckState& s, const Lookups& at, uint32_t log,
+                                                      uint32_t band, int64_t from, int64_t to) {
+    return at.byLogBand.Between(uint32_t(log * BandCount(s) + band), from, to);
+}
+
+// ---------------------------------------------------------------------------
+// Step 2: each log's clock. A log kept in local time, or with a date a day
+// off, agrees with the others at a whole number of hours: the shift, from -48
+// to +48 hours, that confirms the most of its QSOs (the worked station's log
+// holds our call on the band within the full-agreement window of the shifted
+// time) is taken out when it confirms more than twice as many as no shift and
+// at least half of the log, and 5 QSOs at least. Then a clock that runs a few
+// minutes off: the median difference to the nearest such line within the
+// window plus 10 minutes, when 5 QSOs or more give one.
+
+// Each QSO whose call sent a log, beside the lines of that log that logged
+// us on the band: the two stations and the band as one key, sorted, so that
+// the lines of both sides lie together.
+struct BothSides {
+    std::vector<std::pair<uint64_t, uint32_t>> lines;  // (key, QSO id)
+};
+
+BothSides FindBothSides(const CheckState& s) {
+    BothSides both;
+    for (uint32_t id = 0; id < s.qsos.size(); ++id) {
+        const uint32_t log = s.logOfQso[id], other = s.logOfCall[s.qsos[id]->call];
+        if (other == kNoLog || other == log) continue;
+        const uint64_t low = std::min(log, other), high = std::max(log, other);
+        both.lines.push_back({(low << 40) | (high << 16) | s.qsos[id]->band, id});
+    }
+    std::sort(both.lines.begin(), both.lines.end());
+    return both;
+}
+
+// Calls visit(line, other side's line) for every pair of lines of two logs
+// that logged each other on a band.
+template <typename Visit>
+void ForEachFacingPair(const CheckState& s, const BothSides& both, Visit visit) {
+    const auto& lines = both.lines;
+    for (size_t at = 0; at < lines.size();) {
+        size_t end = at;
+        while (end < lines.size() && lines[end].first == lines[at].first) ++end;
+        for (size_t i = at; i < end; ++i)
+            for (size_t j = at; j < end; ++j)
+                if (s.logOfQso[lines[i].second] != s.logOfQso[lines[j].second]) visit(lines[i].second, lines[j].second);
+        at = end;
+    }
+}
+
+void FindHourShifts(CheckState& s, const BothSides& both) {
+    const int64_t tolerance = s.FullWindow();
+    // Per line, the hours at which the other side holds it (a line votes once per hour).
+    std::vector<std::vector<uint32_t>> votes(s.offsets.size());
+    std::vector<std::pair<uint32_t, int64_t>> cast;  // (line, hour)
+    ForEachFacingPair(s, both, [&](uint32_t a, uint32_t b) {
+        const int64_t gap = s.qsos[a]->minute - s.qsos[b]->minute;  // our clock minus theirs
+        const int64_t hour = int64_t(std::llround(double(gap) / 60.0));
+        if (std::abs(gap - 60 * hour) <= tolerance && std::abs(hour) <= kMostHoursOff) cast.push_back({a, hour});
+    });
+    std::sort(cast.begin(), cast.end());
+    cast.erase(std::unique(cast.begin(), cast.end()), cast.end());
+    for (const auto& [line, hour] : cast) {
+        auto& v = votes[s.logOfQso[line]];
+        if (v.empty()) v.assign(2 * kMostHoursOff + 1, 0);
+        ++v[size_t(hour + kMostHoursOff)];
+    }
+    for (uint32_t l = 0; l < votes.size(); ++l) {
+        if (votes[l].empty()) continue;
+        const auto count = [&](int64_t hour) { return votes[l][size_t(hour + kMostHoursOff)]; };
+        int64_t best = 0;
+        for (int64_t hour = -kMostHoursOff; hour <= kMostHoursOff; ++hour)
+            if (count(hour) > count(best) || (count(hour) == count(best) && std::abs(hour) < std::abs(best))) best = hour;
+        const uint32_t n = count(best), qsos = s.firstQso[l + 1] - s.firstQso[l];
+        if (best != 0 && n >= kFewestForAClock && n > 2 * count(0) && 2 * n >= qsos) s.offsets[l] = 60 * best;
+    }
+}
+
+void FindMinuteDrift(CheckState& s, const BothSides& both) {
+    const int64_t reach = s.Window() + 10;
+    std::vector<std::optional<int64_t>> nearest(s.qsos.size());
+    ForEachFacingPair(s, both, [&](uint32_t a, uint32_t b) {
+        const int64_t gap = (s.qsos[a]->minute - s.offsets[s.logOfQso[a]]) - (s.qsos[b]->minute - s.offsets[s.logOfQso[b]]);
+        if (std::abs(gap) <= reach && (!nearest[a] || std::abs(gap) < std::abs(*nearest[a]))) nearest[a] = gap;
+    });
+    std::vector<int64_t> gaps;
+    for (uint32_t l = 0; l < s.offsets.size(); ++l) {
+        gaps.clear();
+        for (uint32_t id = s.firstQso[l]; id < s.firstQso[l + 1]; ++id)
+            if (nearest[id]) gaps.push_back(*nearest[id]);
+        if (gaps.size() < kFewestForAClock) continue;
+        std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+        s.offsets[l] += gaps[gaps.size() / 2];
+    }
+}
+
+void TakeClocksOut(CheckState& s) {
+    const BothSides both = FindBothSides(s);
+    FindHourShifts(s, both);
+    FindMinuteDrift(s, both);
+    for (uint32_t id = 0; id < s.qsos.size(); ++id) s.minutes[id] = s.qsos[id]->minute - s.offsets[s.logOfQso[id]];
+}
+
+// ---------------------------------------------------------------------------
+// What the other logs received from a call: the model of a station that sent
+// no log, for telling whether a number "fits" it.
+
+enum class Fit { no, yes, unknown };
+
+// Does number `number`, received from `call` at `minute` by `log`, fit what
+// the other logs received from that call within kActiveMinutes? A fixed
+// number (every other log got the same) fits when it is that number; a
+// serial when the numbers before it are all lower, those after all higher,
+// and nobody else got it. `skip` leaves lines out of the model.
+template <typename Skip>
+Fit Fits(const CheckState& s, const Lookups& at, uint32_t call, int64_t minute, int32_t number, uint32_t log,
+         Skip skip) {
+    const auto [from, to] = at.received.Between(call, minute - kActiveMinutes, minute + kActiveMinutes);
+    size_t got = 0;
+    bool oneValue = true, before = false, after = false, same = false, taken = false, ordered = true;
+    int32_t first = kNoNumber;
+    for (const uint32_t* r = from; r != to; ++r) {
+        if (s.logOfQso[*r] == log || skip(*r)) continue;
+        const int32_t value = s.qsos[*r]->receivedNumber;
+        if (got++ == 0) first = value;
+        oneValue = oneValue && value == first;
+        taken = taken || value == number;
+        const int64_t t = s.minutes[*r];
+        if (t < minute) {
+            before = true;
+            ordered = ordered && value < number;
+        } else if (t > minute) {
+            after = true;
+            ordered = ordered && value > number;
+        } else {
+            same = true;
         }
     }
-
-    CheckOutcome Run() {
-        File();
-        if (rules_.correctClocks) {
-            // A wide window first, to see how far each log's clock is off.
-            Match(rules_.windowMinutes + kClockSearchMinutes);
-            if (EstimateClocks()) File();
-            std::fill(partner_.begin(), partner_.end(), kNone);
+    if (got < 2) {
+        // A station that sends one number all contest long shows it in any hour.
+        const auto [all, end] = at.received.Between(call, INT32_MIN, INT32_MAX);
+        size_t others = 0;
+        bool fixed = true;
+        for (const uint32_t* r = all; r != end; ++r) {
+            if (s.logOfQso[*r] == log || skip(*r)) continue;
+            const int32_t value = s.qsos[*r]->receivedNumber;
+            if (others++ == 0) first = value;
+            fixed = fixed && value == first;
         }
-        Match(rules_.windowMinutes);
-        Judge();
-        CheckOutcome outcome;
-        outcome.clockOffsets = offsets_;
-        outcome.verdicts.resize(c_.logs.size());
-        for (size_t l = 0; l < c_.logs.size(); ++l)
-            outcome.verdicts[l].assign(verdicts_.begin() + first_[l], verdicts_.begin() + first_[l + 1]);
-        return outcome;
+        if (others >= 2 && fixed) return number == first ? Fit::yes : Fit::no;
+        return Fit::unknown;
     }
+    if (oneValue) return number == first ? Fit::yes : Fit::no;
+    if (taken) return Fit::no;
+    if (!(before || same) || !(after || same)) return Fit::unknown;
+    return ordered ? Fit::yes : Fit::no;
+}
 
-private:
-    const CheckQso& Qso(uint32_t flat) const {
-        const uint32_t log = LogOfFlat(flat);
-        return c_.logs[log].qsos[flat - first_[log]];
+// Logs that hold each call, for "does another log hold it": the first two
+// seen are enough.
+struct Holders {
+    std::vector<uint32_t> first, second;
+    bool Elsewhere(uint32_t call, uint32_t log) const {
+        return (first[call] != kNoLog && first[call] != log) || second[call] != kNoLog;
     }
-    uint32_t LogOfFlat(uint32_t flat) const { return logOfFlat_[flat]; }
-    static bool TakesPart(const CheckQso& q) { return q.intake != Intake::rejected && !q.outsidePeriod; }
+};
 
-    // The QSOs that took part in the contest, log by log: by (call, band,
-    // time) and by (band, time). Each log's slice is sorted on its own.
-    void File() {
-        byCall_.clear();
-        sliceStart_.assign(c_.logs.size() + 1, 0);
-        for (uint32_t l = 0; l < c_.logs.size(); ++l) {
-            sliceStart_[l] = byCall_.size();
-            for (uint32_t i = 0; i < c_.logs[l].qsos.size(); ++i) {
-                const CheckQso& q = c_.logs[l].qsos[i];
-                if (TakesPart(q)) byCall_.push_back({q.minute - offsets_[l], l, q.call, q.band, first_[l] + i});
+template <typename Skip>
+Holders FindHolders(const CheckState& s, Skip skip) {
+    Holders h;
+    h.first.assign(s.contest.calls.size(), kNoLog);
+    h.second.assign(s.contest.calls.size(), kNoLog);
+    for (uint32_t id = 0; id < s.qsos.size(); ++id) {
+        if (skip(id)) continue;
+        const uint32_t call = s.qsos[id]->call, log = s.logOfQso[id];
+        if (h.first[call] == kNoLog) h.first[call] = log;
+        else if (h.first[call] != log && h.second[call] == kNoLog) h.second[call] = log;
+    }
+    return h;
+}
+
+// ---------------------------------------------------------------------------
+// Step 3: candidate pairs. Two lines a and b of different logs on the same
+// band are scored by their evidence: each way, how well the call logged names
+// the other log's station (3 exact, 2 portable, 1 one or two edits, 0 not) and
+// whether the number received is the one the other sent. They are one QSO
+// when (a) both calls name the station, exactly or but for a portable part;
+// (b) one does and the other is one or two edits off; (c) both numbers agree
+// and one call names the station, the other call being anything that cannot
+// stand as written (it sent a log, or no other log holds it, or the number
+// does not fit what others received from it); (d) both numbers agree, both
+// calls are one or two edits off, and the lines are a minute apart at most
+// (looked for among the lines the others left alone).
+// They must lie within the window, or within 15 minutes when both calls and
+// both numbers agree.
+
+struct Candidate {
+    bool beyondWindow;  // taken only after every pair within the window
+    int8_t points;      // call evidence each way, plus 2 per agreeing number
+    // Ties: a pair with fewer duplicates (a duplicate earns nothing), then
+    // the nearer in time, then the one whose miscopied calls fewer other
+    // logs hold (a call nobody else logged is the likelier miscopy).
+    int8_t dupes;
+    int8_t heldElsewhere;
+    int32_t gap;
+    int32_t earlier;    // minute of the earlier line (minutes since 1970 fit until the year 6000)
+    uint32_t a, b;      // a < b
+};
+
+bool Before(const Candidate& x, const Candidate& y) {
+    return std::tuple(x.beyondWindow, -x.points, x.dupes, x.gap, x.heldElsewhere, x.earlier, x.a, x.b) <
+           std::tuple(y.beyondWindow, -y.points, y.dupes, y.gap, y.heldElsewhere, y.earlier, y.a, y.b);
+}
+
+bool NumberAgrees(int32_t received, int32_t sent) { return received != kNoNumber && received == sent; }
+
+// How well line `id`'s call names the station of `log`.
+int CallScore(const CheckState& s, uint32_t id, uint32_t log) {
+    const uint32_t call = s.qsos[id]->call;
+    if (call == s.LogCall(log)) return 3;
+    if (s.baseOfCall[call] == s.LogBase(log)) return 2;
+    return EditDistance(s.CallText(call), s.CallText(s.LogCall(log))) <= 2 ? 1 : 0;
+}
+
+std::optional<Candidate> Evidence(const CheckState& s, const Lookups& at, const Holders& holders, uint32_t a,
+                                  uint32_t b, bool sameBand) {
+    const CheckQso& qa = *s.qsos[a];
+    const CheckQso& qb = *s.qsos[b];
+    const uint32_t la = s.logOfQso[a], lb = s.logOfQso[b];
+    const bool numberA = NumberAgrees(qa.receivedNumber, qb.sentNumber);
+    const bool numberB = NumberAgrees(qb.receivedNumber, qa.sentNumber);
+    const bool bothNumbers = numberA && numberB;
+    const bool namesA = s.baseOfCall[qa.call] == s.LogBase(lb);
+    const bool namesB = s.baseOfCall[qb.call] == s.LogBase(la);
+    if (!namesA && !namesB && !bothNumbers) return std::nullopt;
+    const int64_t gap = std::abs(s.minutes[a] - s.minutes[b]);
+    const bool full = qa.call == s.LogCall(lb) && qb.call == s.LogCall(la) && bothNumbers;
+    if (gap > (full ? s.FullWindow() : s.Window())) return std::nullopt;
+    const int callA = CallScore(s, a, lb), callB = CallScore(s, b, la);
+    const int dupes = int(qa.intake == Intake::dupe) + int(qb.intake == Intake::dupe);
+    const int held = int(callA < 3 && holders.Elsewhere(qa.call, la)) + int(callB < 3 && holders.Elsewhere(qb.call, lb));
+    const Candidate pair{gap > s.Window(), int8_t(callA + callB + 2 * (int(numberA) + int(numberB))), int8_t(dupes),
+                         int8_t(held), int32_t(gap), int32_t(std::min(s.minutes[a], s.minutes[b])), std::min(a, b),
+                         std::max(a, b)};
+    const int high = std::max(callA, callB), low = std::min(callA, callB);
+    if (!sameBand) return low >= 2 && gap <= s.Window() ? std::optional(pair) : std::nullopt;
+    if (low >= 2) return pair;  // (a)
+    // The line whose call does not name the other station: can it stand as
+    // written, a QSO with the station it names? (`sure`: only when its number
+    // fits what the others received from that call.)
+    const auto stands = [&](bool sure) {
+        const uint32_t odd = callA < 2 ? a : b;
+        const CheckQso& q = *s.qsos[odd];
+        if (s.logOfCall[q.call] != kNoLog || !holders.Elsewhere(q.call, s.logOfQso[odd])) return false;
+        const Fit fit = Fits(s, at, q.call, s.minutes[odd], q.receivedNumber, s.logOfQso[odd], [](uint32_t) { return false; });
+        return sure ? fit == Fit::yes : fit != Fit::no;
+    };
+    if (high >= 2 && low >= 1) {  // (b)
+        // Two calls an edit or two apart are alike often enough in a big
+        // contest: unless the line with the other call received this
+        // station's number, the pair is not taken when that line stands as
+        // written (its number fits its call).
+        const bool oddNumberAgrees = callA < 2 ? numberA : numberB;
+        return !oddNumberAgrees && stands(true) ? std::nullopt : std::optional(pair);
+    }
+    if (bothNumbers && high >= 2) return stands(false) ? std::nullopt : std::optional(pair);  // (c)
+    if (bothNumbers && low >= 1 && gap <= 1) return pair;  // (d)
+    return std::nullopt;
+}
+
+// Every pair rules (a) to (c) can accept within the window, each once, for
+// the lines from `first` to `last`: the lines of the logs the call names, and
+// the lines that name our log. With `beyondWindow`, the pairs of full
+// agreement beyond the window among the lines still alone: all of them come
+// after every pair within the window, so they are looked for once those are
+// taken (the line of the other log names ours: the second lookup finds it).
+std::vector<Candidate> SameBandCandidates(const CheckState& s, const Lookups& at, const Holders& holders,
+                                          uint32_t first, uint32_t last, bool beyondWindow) {
+    std::vector<Candidate> out;
+    std::vector<uint32_t> near;
+    const int64_t reach = beyondWindow ? s.FullWindow() : s.Window();
+    const size_t bands = BandCount(s);
+    for (uint32_t a = first; a < last; ++a) {
+        if (beyondWindow && s.partner[a] != kNoQso) continue;
+        const CheckQso& q = *s.qsos[a];
+        const uint32_t log = s.logOfQso[a];
+        const int64_t t = s.minutes[a];
+        near.clear();
+        if (!beyondWindow)
+            for (uint32_t other : s.logsOfBase[s.baseOfCall[q.call]]) {
+                if (other == log) continue;
+                const auto [from, to] = LogOnBand(s, at, other, q.band, t - reach, t + reach);
+                near.insert(near.end(), from, to);
             }
-        }
-        sliceStart_[c_.logs.size()] = byCall_.size();
-        byBand_ = byCall_;
-        for (uint32_t l = 0; l < c_.logs.size(); ++l) {
-            std::sort(byCall_.begin() + sliceStart_[l], byCall_.begin() + sliceStart_[l + 1],
-                      [](const Filed& a, const Filed& b) {
-                          return std::tie(a.call, a.band, a.minute, a.flat) < std::tie(b.call, b.band, b.minute, b.flat);
-                      });
-            std::sort(byBand_.begin() + sliceStart_[l], byBand_.begin() + sliceStart_[l + 1],
-                      [](const Filed& a, const Filed& b) {
-                          return std::tie(a.band, a.minute, a.flat) < std::tie(b.band, b.minute, b.flat);
-                      });
-        }
+        const auto [from, to] = at.byCalledBand.Between(uint32_t(s.LogBase(log) * bands + q.band), t - reach, t + reach);
+        near.insert(near.end(), from, to);
+        // Each pair is found from both of its lines; it is scored from the first.
+        std::sort(near.begin(), near.end());
+        near.erase(std::unique(near.begin(), near.end()), near.end());
+        for (uint32_t b : near)
+            if (b > a && s.logOfQso[b] != log && (!beyondWindow || s.partner[b] == kNoQso))
+                if (const auto pair = Evidence(s, at, holders, a, b, true); pair && pair->beyondWindow == beyondWindow)
+                    out.push_back(*pair);
     }
+    return out;
+}
 
-    // The QSOs of one log with one call on one band, in time order.
-    std::pair<const Filed*, const Filed*> Worked(uint32_t log, uint32_t call, uint32_t band) const {
-        const Filed* begin = byCall_.data() + sliceStart_[log];
-        const Filed* end = byCall_.data() + sliceStart_[log + 1];
-        return std::equal_range(begin, end, Filed{0, log, call, band, 0}, [](const Filed& a, const Filed& b) {
-            return std::tie(a.call, a.band) < std::tie(b.call, b.band);
+// The same on `threads` threads, each over a share of the lines.
+std::vector<Candidate> SameBandCandidates(const CheckState& s, const Lookups& at, const Holders& holders, int threads,
+                                          bool beyondWindow) {
+    const uint32_t total = uint32_t(s.qsos.size());
+    const uint32_t shares = uint32_t(std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, total / 10000)));
+    std::vector<std::vector<Candidate>> found(shares);
+    std::vector<std::thread> workers;
+    for (uint32_t k = 0; k < shares; ++k)
+        workers.emplace_back([&, k] {
+            found[k] = SameBandCandidates(s, at, holders, uint32_t(uint64_t(total) * k / shares),
+                                          uint32_t(uint64_t(total) * (k + 1) / shares), beyondWindow);
         });
-    }
+    for (std::thread& worker : workers) worker.join();
+    std::vector<Candidate> all = std::move(found[0]);
+    for (uint32_t k = 1; k < shares; ++k) all.insert(all.end(), found[k].begin(), found[k].end());
+    return all;
+}
 
-    // The QSOs of one log on one band within the window around a time.
-    std::pair<const Filed*, const Filed*> Around(uint32_t log, uint32_t band, int64_t minute) const {
-        const int64_t w = rules_.windowMinutes;
-        auto less = [](const Filed& a, const Filed& b) { return std::tie(a.band, a.minute) < std::tie(b.band, b.minute); };
-        const Filed* begin = byBand_.data() + sliceStart_[log];
-        const Filed* end = byBand_.data() + sliceStart_[log + 1];
-        const Filed* from = std::lower_bound(begin, end, Filed{minute - w, log, 0, band, 0}, less);
-        return {from, std::upper_bound(from, end, Filed{minute + w, log, 0, band, 0}, less)};
+// The pairs rule (d) can accept among the lines still alone: both numbers
+// mirror each other, found by (band, sent, received).
+std::vector<Candidate> MirroredNumberCandidates(const CheckState& s, const Lookups& at, const Holders& holders) {
+    const auto key = [](uint32_t band, int32_t first, int32_t second) {
+        constexpr uint64_t mask = (uint64_t(1) << 28) - 1;
+        return (uint64_t(band) << 56) | ((uint64_t(first) & mask) << 28) | (uint64_t(second) & mask);
+    };
+    std::vector<std::pair<uint64_t, uint32_t>> alone;
+    for (uint32_t id = 0; id < s.qsos.size(); ++id) {
+        const CheckQso& q = *s.qsos[id];
+        if (s.partner[id] == kNoQso && q.sentNumber != kNoNumber && q.receivedNumber != kNoNumber)
+            alone.push_back({key(q.band, q.sentNumber, q.receivedNumber), id});
     }
+    std::sort(alone.begin(), alone.end());
+    std::vector<Candidate> out;
+    for (const auto& [own, a] : alone) {
+        const CheckQso& q = *s.qsos[a];
+        const uint64_t mirror = key(q.band, q.receivedNumber, q.sentNumber);
+        for (auto it = std::lower_bound(alone.begin(), alone.end(), std::pair(mirror, uint32_t(0)));
+             it != alone.end() && it->first == mirror; ++it)
+            if (it->second > a && s.logOfQso[it->second] != s.logOfQso[a] && std::abs(s.minutes[it->second] - s.minutes[a]) <= 1)
+                if (const auto pair = Evidence(s, at, holders, a, it->second, true)) out.push_back(*pair);
+    }
+    return out;
+}
 
-    // Pairs every QSO of O with C on a band with one QSO of C with O on that
-    // band within the window, nearest in time first (duplicates last); each
-    // QSO pairs once.
-    void Match(int64_t window) {
-        struct Pair {
-            bool dupe;  // a duplicate earns nothing: it takes a confirmation last
-            int64_t gap;
-            int64_t minute;
-            uint32_t a, b;
-        };
-        std::vector<Pair> pairs;
-        for (size_t at = 0; at < byCall_.size();) {
-            const Filed& head = byCall_[at];
-            size_t end = at;
-            while (end < byCall_.size() && byCall_[end].log == head.log && byCall_[end].call == head.call &&
-                   byCall_[end].band == head.band)
-                ++end;
-            const uint32_t other = logOf_[head.call];
-            if (other != kNone && other > head.log) {
-                const auto [from, to] = Worked(other, c_.logs[head.log].ownCall, head.band);
-                pairs.clear();
-                for (size_t i = at; i < end; ++i)
-                    for (const Filed* r = from; r != to; ++r) {
-                        const int64_t gap = std::abs(byCall_[i].minute - r->minute);
-                        const bool dupe = Qso(byCall_[i].flat).intake == Intake::dupe || Qso(r->flat).intake == Intake::dupe;
-                        if (gap <= window) pairs.push_back({dupe, gap, byCall_[i].minute, byCall_[i].flat, r->flat});
-                    }
-                std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
-                    return std::tie(x.dupe, x.gap, x.minute, x.a, x.b) < std::tie(y.dupe, y.gap, y.minute, y.a, y.b);
-                });
-                for (const Pair& p : pairs)
-                    if (partner_[p.a] == kNone && partner_[p.b] == kNone) {
-                        partner_[p.a] = p.b;
-                        partner_[p.b] = p.a;
-                    }
-            }
-            at = end;
+// Step 4: the best pairs first, each line in one pair at most.
+void TakeBestFirst(std::vector<Candidate>& candidates, std::vector<uint32_t>& partner) {
+    std::sort(candidates.begin(), candidates.end(), Before);
+    for (const Candidate& c : candidates)
+        if (partner[c.a] == kNoQso && partner[c.b] == kNoQso) {
+            partner[c.a] = c.b;
+            partner[c.b] = c.a;
         }
-    }
+}
 
-    // A log whose confirmed QSOs are mostly off by the same minutes runs on a
-    // wrong clock; its median difference is taken out. True when any log moved.
-    bool EstimateClocks() {
-        bool moved = false;
-        std::vector<int64_t> gaps;
-        for (uint32_t l = 0; l < c_.logs.size(); ++l) {
-            gaps.clear();
-            for (uint32_t flat = first_[l]; flat < first_[l + 1]; ++flat)
-                if (partner_[flat] != kNone) gaps.push_back(Qso(flat).minute - Qso(partner_[flat]).minute);
-            if (gaps.size() < 5) continue;
-            std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
-            const int64_t median = gaps[gaps.size() / 2];
-            if (median != 0) {
-                offsets_[l] = median;
-                moved = true;
-            }
-        }
-        return moved;
-    }
-
-    void Pair(uint32_t busted, uint32_t evidence, uint32_t correctCall) {
-        bust_[busted] = evidence;
-        bust_[evidence] = busted;
-        verdicts_[busted] = {Code::bustedCall, correctCall};
-        verdicts_[evidence] = {};
-    }
-
-    // Free to prove a miscopied call: counted, unconfirmed, not yet paired.
-    bool Unclaimed(uint32_t flat) const {
-        return partner_[flat] == kNone && bust_[flat] == kNone && Qso(flat).intake == Intake::counted &&
-               !Qso(flat).outsidePeriod;
-    }
-
-    // The QSO of a log on a band within the window around a time whose call is
-    // one edit from `call`, free to be its miscopy. Of several, a call nobody
-    // else logged is the likelier miscopy; then the nearest in time.
-    uint32_t BestMiscopy(uint32_t log, uint32_t call, uint32_t band, int64_t minute) const {
-        const std::string& text = c_.calls.Text(call);
-        uint32_t best = kNone;
-        std::tuple<bool, int64_t, uint32_t, uint32_t> bestRank{};
-        const auto [from, to] = Around(log, band, minute);
-        for (const Filed* r = from; r != to; ++r) {
-            if (!Unclaimed(r->flat) || r->call == call || !IsOneEdit(c_.calls.Text(r->call), text)) continue;
-            const std::tuple<bool, int64_t, uint32_t, uint32_t> rank{holders_[r->call] > 1, std::abs(r->minute - minute),
-                                                                     holders_[r->call], r->flat};
-            if (best == kNone || rank < bestRank) {
-                best = r->flat;
-                bestRank = rank;
-            }
-        }
-        return best;
-    }
-
-    // For a QSO whose call may be a miscopy: the QSO of a log whose own call is
-    // one edit from that call, with this QSO's log on the band within the
-    // window, free to prove the miscopy; the nearest in time.
-    uint32_t BestEvidence(uint32_t flat) const {
-        const CheckQso& q = Qso(flat);
-        const uint32_t log = LogOfFlat(flat);
-        const int64_t minute = q.minute - offsets_[log];
-        uint32_t best = kNone;
-        std::pair<int64_t, uint32_t> bestRank{};
-        for (uint32_t x : near_.Find(c_.calls.Text(q.call))) {
-            if (x == log) continue;
-            const auto [from, to] = Worked(x, c_.logs[log].ownCall, q.band);
-            for (const Filed* r = from; r != to; ++r) {
-                const std::pair<int64_t, uint32_t> rank{std::abs(r->minute - minute), r->flat};
-                if (rank.first <= rules_.windowMinutes && Unclaimed(r->flat) && (best == kNone || rank < bestRank)) {
-                    best = r->flat;
-                    bestRank = rank;
-                }
-            }
-        }
-        return best;
-    }
-
-    void Judge() {
-        for (uint32_t l = 0; l < c_.logs.size(); ++l)
-            for (uint32_t flat = first_[l]; flat < first_[l + 1]; ++flat) {
-                const CheckQso& q = Qso(flat);
-                if (!TakesPart(q)) verdicts_[flat].code = Code::outside;
-                else if (q.intake == Intake::dupe) verdicts_[flat].code = Code::dupe;
-            }
-        for (uint32_t l = 0; l < c_.logs.size(); ++l) {
-            const uint32_t own = c_.logs[l].ownCall;
-            for (uint32_t flat = first_[l]; flat < first_[l + 1]; ++flat) {
-                const CheckQso& q = Qso(flat);
-                if (q.intake != Intake::counted || q.outsidePeriod || bust_[flat] != kNone) continue;
-                if (partner_[flat] != kNone) {
-                    const CheckQso& r = Qso(partner_[flat]);
-                    if (numeric_[q.received] != numeric_[r.sent]) verdicts_[flat] = {Code::bustedExchange, r.sent};
-                    continue;
-                }
-                const int64_t minute = q.minute - offsets_[l];
-                const uint32_t other = logOf_[q.call];
-                if (other == l) continue;  // the own call logged: nothing to compare with
-                if (other != kNone) {
-                    // The worked station sent a log: did it miscopy our call?
-                    // Paired only when both QSOs are each other's likeliest match.
-                    const uint32_t best = BestMiscopy(other, own, q.band, minute);
-                    if (best != kNone && BestEvidence(best) == flat) Pair(best, flat, own);
-                    else verdicts_[flat].code = Code::nil;
-                    continue;
-                }
-                // No log from the call: is it a miscopy of a station that sent one?
-                const uint32_t best = BestEvidence(flat);
-                const uint32_t bestLog = best != kNone ? LogOfFlat(best) : kNone;
-                if (best != kNone && BestMiscopy(l, c_.logs[bestLog].ownCall, q.band, Qso(best).minute - offsets_[bestLog]) == flat)
-                    Pair(flat, best, c_.logs[bestLog].ownCall);
-                else if (holders_[q.call] <= 1) verdicts_[flat].code = Code::unique;
+// Step 5: lines still alone whose calls agree both ways with a line of the
+// other log on another band within the window: WRONG_BAND.
+std::vector<uint32_t> PairAcrossBands(const CheckState& s, const Lookups& at, const Holders& holders) {
+    std::vector<uint32_t> across(s.qsos.size(), kNoQso);
+    std::vector<Candidate> candidates;
+    for (uint32_t a = 0; a < s.qsos.size(); ++a) {
+        if (s.partner[a] != kNoQso) continue;
+        const CheckQso& q = *s.qsos[a];
+        const uint32_t log = s.logOfQso[a];
+        for (uint32_t other : s.logsOfBase[s.baseOfCall[q.call]]) {
+            if (other == log) continue;
+            for (uint32_t band = 0; band < s.contest.bands.size(); ++band) {
+                if (band == q.band) continue;
+                const auto [from, to] = LogOnBand(s, at, other, band, s.minutes[a] - s.Window(), s.minutes[a] + s.Window());
+                for (const uint32_t* r = from; r != to; ++r)
+                    if (s.partner[*r] == kNoQso)
+                        if (const auto pair = Evidence(s, at, holders, a, *r, false)) candidates.push_back(*pair);
             }
         }
     }
+    std::sort(candidates.begin(), candidates.end(), Before);
+    candidates.erase(std::unique(candidates.begin(), candidates.end(),
+                                 [](const Candidate& x, const Candidate& y) { return x.a == y.a && x.b == y.b; }),
+                     candidates.end());
+    TakeBestFirst(candidates, across);
+    return across;
+}
 
-    const Contest& c_;
-    const CheckRules& rules_;
-    std::vector<uint32_t> first_;  // flat number of each log's first QSO; one past the end last
-    std::vector<uint32_t> logOf_;  // call id -> log, kNone when the call sent no log
-    std::vector<int64_t> offsets_;
-    std::vector<uint32_t> partner_;  // the QSO that confirms this one
-    std::vector<uint32_t> bust_;     // the other side of a miscopied call
-    std::vector<Verdict> verdicts_;
-    std::vector<uint32_t> holders_;
-    std::vector<std::string> numeric_;
-    std::vector<uint32_t> logOfFlat_;
-    std::vector<Filed> byCall_, byBand_;
-    std::vector<size_t> sliceStart_;  // each log's first entry in byCall_ and byBand_
-    NearCallIndex near_;
-};
+// ---------------------------------------------------------------------------
+// Step 6: verdicts. A paired line whose call is exactly the other log's is
+// confirmed, or BUSTED_EXCHANGE when its number differs from the one sent; any
+// other call is BUSTED_CALL (the other log's call). A line alone: NIL when its
+// call sent a log; no finding when another log holds the call; else UNIQUE,
+// or BUSTED_CALL when a call one or two edits away, active on the band and
+// without a log, fits the number received.
+
+bool TakesNoPart(const CheckQso& q) { return q.intake == Intake::rejected || q.outsidePeriod; }
+
+void JudgePaired(CheckState& s, const std::vector<uint32_t>& across) {
+    for (uint32_t a = 0; a < s.qsos.size(); ++a) {
+        const CheckQso& q = *s.qsos[a];
+        Verdict& v = s.verdicts[a];
+        if (TakesNoPart(q)) {
+            v.code = Code::outside;
+            v.credited = !q.outsidePeriod;  // a rejected line is fed again; the plug-in rejects it again
+            continue;
+        }
+        if (across[a] != kNoQso) {
+            v = {Code::wrongBand, false, s.qsos[across[a]]->band};
+            continue;
+        }
+        const uint32_t b = s.partner[a];
+        if (b == kNoQso) continue;
+        const CheckQso& r = *s.qsos[b];
+        const uint32_t other = s.LogCall(s.logOfQso[b]);
+        if (q.call != other) v = {Code::bustedCall, false, other};
+        else if (q.receivedNumber != kNoNumber && r.sentNumber != kNoNumber && q.receivedNumber != r.sentNumber)
+            v = {Code::bustedExchange, false, r.sent};
+    }
+}
+
+// The calls active on a band near a time in the other logs: the calls they
+// logged (not as busted calls) and their own calls, with how many lines show each.
+std::vector<std::pair<uint32_t, uint32_t>> ActiveNear(const CheckState& s, const Lookups& at, uint32_t id) {
+    const CheckQso& q = *s.qsos[id];
+    const int64_t t = s.minutes[id];
+    const auto [from, to] = at.byBand.Between(q.band, t - kActiveMinutes, t + kActiveMinutes);
+    // The calls side by side with the bucket: a pass over contiguous memory.
+    const size_t first = size_t(from - at.byBand.ids.data()), last = size_t(to - at.byBand.ids.data());
+    std::vector<uint32_t> seen;
+    for (size_t i = first; i < last; ++i) {
+        if (at.bandLogs[i] == s.logOfQso[id]) continue;
+        seen.push_back(at.bandCalls[i]);
+        seen.push_back(s.LogCall(at.bandLogs[i]));
+    }
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    std::vector<std::pair<uint32_t, uint32_t>> counted;
+    for (uint32_t call : seen) {
+        if (call == q.call || CallEvidence(s.CallText(q.call), s.CallText(call)) < 1) continue;
+        uint32_t lines = 0;
+        for (size_t i = first; i < last; ++i) {
+            if (at.bandLogs[i] == s.logOfQso[id]) continue;
+            lines += s.LogCall(at.bandLogs[i]) == call;
+            lines += at.bandCalls[i] == call && s.verdicts[at.byBand.ids[i]].code != Code::bustedCall;
+        }
+        if (lines) counted.push_back({call, lines});
+    }
+    return counted;
+}
+
+// A call nobody else holds, followed at once (the log's next line, the same
+// band, a minute apart at most) by a call one or two edits away with the same
+// number received: the operator corrected the call by logging the QSO again.
+// The first line is a duplicate of the second.
+bool RetypedAtOnce(const CheckState& s, uint32_t id) {
+    const uint32_t next = id + 1;
+    if (next >= s.firstQso[s.logOfQso[id] + 1]) return false;
+    const CheckQso& q = *s.qsos[id];
+    const CheckQso& r = *s.qsos[next];
+    return r.band == q.band && r.call != q.call && q.receivedNumber != kNoNumber &&
+           r.receivedNumber == q.receivedNumber && std::abs(s.minutes[next] - s.minutes[id]) <= 1 &&
+           CallEvidence(s.CallText(q.call), s.CallText(r.call)) >= 1;
+}
+
+void JudgeAlone(CheckState& s, const Lookups& at, const std::vector<uint32_t>& across) {
+    const auto bustedCall = [&s](uint32_t id) { return s.verdicts[id].code == Code::bustedCall; };
+    const Holders held = FindHolders(s, bustedCall);
+    for (uint32_t a = 0; a < s.qsos.size(); ++a) {
+        const CheckQso& q = *s.qsos[a];
+        const uint32_t log = s.logOfQso[a];
+        if (TakesNoPart(q) || s.partner[a] != kNoQso || across[a] != kNoQso || q.call == s.LogCall(log)) continue;
+        Verdict& v = s.verdicts[a];
+        if (!s.logsOfBase[s.baseOfCall[q.call]].empty()) {
+            v.code = Code::nil;
+            v.credited = false;
+            continue;
+        }
+        if (held.Elsewhere(q.call, log)) continue;
+        if (RetypedAtOnce(s, a)) {
+            v = {Code::dupe, false};
+            continue;
+        }
+        // Possible calls: the most active first, then by call.
+        std::vector<std::pair<uint32_t, uint32_t>> possible;
+        for (const auto& [call, lines] : ActiveNear(s, at, a))
+            possible.push_back({call, lines});
+        std::sort(possible.begin(), possible.end(), [&s](const auto& x, const auto& y) {
+            return x.second != y.second ? x.second > y.second : s.CallText(x.first) < s.CallText(y.first);
+        });
+        v.code = Code::unique;
+        if (!possible.empty()) v.possible = possible.front().first;
+        for (const auto& [call, lines] : possible)
+            if (s.logOfCall[call] == kNoLog && q.receivedNumber != kNoNumber &&
+                Fits(s, at, call, s.minutes[a], q.receivedNumber, log, bustedCall) == Fit::yes) {
+                v = {Code::bustedCall, false, call};
+                break;
+            }
+    }
+}
+
+// Step 7: duplicates, as the plug-in's intake found them. A duplicate that
+// is itself confirmed takes the place of a first QSO that lost its credit;
+// any other duplicate is DUPE, and counts in the checked run only when its
+// first QSO does, so a lost credit is never inherited.
+void SettleDupes(CheckState& s) {
+    std::unordered_map<uint64_t, uint32_t> holder;  // (call, band) -> the line holding the QSO's place
+    for (uint32_t l = 0; l + 1 < s.firstQso.size(); ++l) {
+        holder.clear();
+        for (uint32_t id = s.firstQso[l]; id < s.firstQso[l + 1]; ++id) {
+            const CheckQso& q = *s.qsos[id];
+            const uint64_t key = (uint64_t(q.call) << 32) | q.band;
+            if (q.intake == Intake::counted && !q.outsidePeriod) {
+                holder.emplace(key, id);
+                continue;
+            }
+            if (q.intake != Intake::dupe || q.outsidePeriod) continue;
+            Verdict& v = s.verdicts[id];
+            const auto first = holder.find(key);
+            const bool confirmed = s.partner[id] != kNoQso && v.code == Code::none;
+            if (first != holder.end() && confirmed && LosesCredit(s.verdicts[first->second].code)) {
+                first->second = id;
+                continue;
+            }
+            v = {Code::dupe, first == holder.end() || s.verdicts[first->second].credited};
+        }
+    }
+}
+
+CheckOutcome Outcome(const CheckState& s) {
+    CheckOutcome outcome;
+    outcome.clockOffsets = s.offsets;
+    outcome.verdicts.resize(s.contest.logs.size());
+    for (size_t l = 0; l < s.contest.logs.size(); ++l)
+        outcome.verdicts[l].assign(s.verdicts.begin() + s.firstQso[l], s.verdicts.begin() + s.firstQso[l + 1]);
+    return outcome;
+}
 
 }  // namespace
 
 CheckOutcome CrossCheck(const Contest& contest, const CheckRules& rules) {
-    return Checker(contest, rules).Run();
+    CheckState state(contest, rules);
+    NumberTheQsos(state);
+    if (rules.correctClocks) TakeClocksOut(state);
+    const Lookups lookups = BuildLookups(state);
+    const Holders holders = FindHolders(state, [](uint32_t) { return false; });
+    std::vector<Candidate> candidates = SameBandCandidates(state, lookups, holders, rules.threads, false);
+    TakeBestFirst(candidates, state.partner);
+    candidates = SameBandCandidates(state, lookups, holders, rules.threads, true);
+    TakeBestFirst(candidates, state.partner);
+    candidates = MirroredNumberCandidates(state, lookups, holders);
+    TakeBestFirst(candidates, state.partner);
+    candidates = {};
+    const std::vector<uint32_t> across = PairAcrossBands(state, lookups, holders);
+    JudgePaired(state, across);
+    JudgeAlone(state, lookups, across);
+    SettleDupes(state);
+    return Outcome(state);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The cross-check of a contest's logs against each other: for every QSO, the
 // worked station's own log decides whether it is confirmed, not in that log,
-// a miscopied call or number, or a call nobody else worked. A pure function of
-// the logs and of the plug-in's intake verdicts; the scores come from the
-// plug-in itself (checking.h).
+// a miscopied call, number or band, or a call nobody else worked. A pure
+// function of the logs and of the plug-in's intake verdicts; the scores come
+// from the plug-in itself (plugin_scoring.h). The rules are stated in
+// docs/zova-check.md and, step by step, in cross_check.cpp.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,23 +21,38 @@ public:
     size_t size() const { return texts_.size(); }
 
 private:
-    std::unordered_map<std::string, uint32_t> ids_;
+    // Looked up by a string_view without making a string of it.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> ids_;
     std::vector<std::string> texts_;
 };
 
 // What the plug-in's AddData0 made of a QSO.
 enum class Intake : uint8_t { counted, dupe, rejected };
 
-enum class Code : uint8_t { none, nil, bustedCall, bustedExchange, unique, dupe, outside };
+enum class Code : uint8_t { none, nil, bustedCall, bustedExchange, wrongBand, unique, dupe, outside };
+constexpr size_t kCodeCount = size_t(Code::outside) + 1;
 const char* CodeName(Code code);  // "NIL", "BUSTED_CALL", ...; "" for none
-// NIL, BUSTED_CALL, BUSTED_EXCHANGE: the QSO earns nothing in the checked score.
+// NIL, BUSTED_CALL, BUSTED_EXCHANGE, WRONG_BAND: the QSO earns nothing in the checked score.
 bool LosesCredit(Code code);
+
+// A number as an exchange carries it: its leading digits ("0042" and "42MEP"
+// are 42); kNoNumber when it starts with no digit.
+constexpr int32_t kNoNumber = -1;
+int32_t LeadingNumber(std::string_view exchange);
+
+constexpr uint32_t kNoText = UINT32_MAX;
 
 struct CheckQso {
     uint32_t call = 0;      // Contest::calls
     uint32_t sent = 0;      // Contest::exchanges
     uint32_t received = 0;  // Contest::exchanges
     uint32_t band = 0;      // Contest::bands
+    int32_t sentNumber = kNoNumber;
+    int32_t receivedNumber = kNoNumber;
     int64_t minute = 0;     // logged time, minutes since 1970
     Intake intake = Intake::counted;
     bool outsidePeriod = false;
@@ -54,17 +70,24 @@ struct Contest {
 
 struct CheckRules {
     int windowMinutes = 3;
-    // Take each log's clock offset out before the final matching: the median
-    // time difference of its QSOs that the other logs hold within the window
-    // plus 10 minutes, when there are 5 such QSOs or more.
+    // Take each log's clock error out before matching: whole hours (a log kept
+    // in local time, a date a day off) and then minutes.
     bool correctClocks = true;
+    // Threads for the search of candidate pairs (the outcome is the same).
+    int threads = 1;
 };
-
-constexpr uint32_t kNoText = UINT32_MAX;
 
 struct Verdict {
     Code code = Code::none;
-    uint32_t correct = kNoText;  // a call id (BUSTED_CALL) or an exchange id (BUSTED_EXCHANGE)
+    // Whether the checked score counts the line: false for a finding that
+    // loses credit, for a line outside the contest, and for a duplicate whose
+    // first QSO lost its credit.
+    bool credited = true;
+    // The correction: a call id (BUSTED_CALL), an exchange id
+    // (BUSTED_EXCHANGE) or a band id (WRONG_BAND).
+    uint32_t correct = kNoText;
+    // UNIQUE: the likeliest call it may be a miscopy of (a call id).
+    uint32_t possible = kNoText;
 };
 
 struct CheckOutcome {

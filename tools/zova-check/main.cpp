@@ -5,24 +5,24 @@
 // A run reads the logs, scores them and checks them against each other, and
 // writes its outputs, in that order.
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "calendar.h"
 #include "command_line.h"
+#include "categories.h"
 #include "contest_input.h"
 #include "cross_check.h"
 #include "cty_prefix.h"
 #include "exit_status.h"
-#include "feeding.h"
+#include "log_files.h"
 #include "log_format.h"
 #include "messages.h"
+#include "plugin_library.h"
 #include "plugin_scoring.h"
 #include "reports.h"
 #include "text.h"
@@ -48,6 +48,8 @@ struct Options {
     int jobs = 0;  // 0: the machine's processors
     std::optional<std::string> cty;
     std::string plugin;
+    std::vector<std::string> preferred;       // --prefer
+    std::optional<std::string> categoryFile;  // --categories
 
     int Jobs() const { return jobs ? jobs : tool::ProcessorCount(); }
 };
@@ -72,15 +74,16 @@ cli::Setter PeriodEdge(Options& options, bool end) {
 
 const char kAbout[] = R"(Cross-checks every submitted log of a ZOVA WW RTTY CONTEST against the
 others and scores each log with the contest plug-in itself (libStats.so), as
-claimed and as checked. A LOG that is a folder means every file in it. Each
-log is Cabrillo 3.0 or ADIF, told apart by content; its own call is its
-CALLSIGN: header or STATION_CALLSIGN.
+claimed and as checked. A LOG that is a folder means every file in it; a file
+reached twice is read once. Each log is Cabrillo 3.0 or ADIF, told apart by
+content; its own call is its CALLSIGN: header or STATION_CALLSIGN. Of two
+logs of one call the newer file counts.
 )";
 
-const char kClosing[] = R"(Exit status: 0 every log was read and checked; 3 some log could not be read
-(each is named with its line and reason on standard error) and the others
-were checked; 2 a bad option; 1 the plug-in could not be run or an output
-file could not be written.
+const char kClosing[] = R"(Exit status: 0 every log was read and checked; 3 some file could not be
+read as a log (each is named with its line and reason on standard error) and
+the others were checked; 2 a bad option, or a LOG that does not exist; 1 the
+plug-in could not be run or an output file could not be written.
 )";
 
 cli::CommandLine ZovaCheckCommandLine(Options& options) {
@@ -104,6 +107,13 @@ cli::CommandLine ZovaCheckCommandLine(Options& options) {
         {"--cty", "FILE", std::string("country file for the own DXCC prefixes (default ") + kDefaultCtyFile + ")",
          cli::Text(options.cty)},
         {"--plugin", "PATH", "the plug-in library (default: the one beside zova-check)", cli::Text(options.plugin)},
+        {"--prefer", "FILE",
+         "of two logs of one call, FILE counts (default: the newer file); may be given for several calls",
+         [&options](const std::string&, const std::string& value) { options.preferred.push_back(value); }},
+        {"--categories", "FILE",
+         "a CSV of CALL,CATEGORY lines: each station's category, over its Cabrillo CATEGORY-* headers (ADIF "
+         "logs have none); a station with neither is UNKNOWN",
+         cli::Text(options.categoryFile)},
     }, ""}};
     line.closing = kClosing;
     line.version = std::string("zova-check ") + kToolsVersion +
@@ -122,87 +132,22 @@ void CheckOptions(const Options& options) {
 
 // ---- Read: every file named, every file in a folder named; one log per call.
 
-struct SubmittedLogs {
-    std::vector<ParsedLog> logs;
-    std::vector<std::string> files;  // each log's file, as named
-    size_t leftOut = 0;              // files that are no log to check
-};
-
-void LeaveOut(SubmittedLogs& in, const std::string& file, const std::string& why) {
-    std::fprintf(stderr, "zova-check: %s: %s; left out\n", file.c_str(), why.c_str());
-    ++in.leftOut;
-}
-
-// The files to read: a folder gives its files (not its subfolders, not hidden
-// ones) in name order.
-std::vector<fs::path> ListLogFiles(const std::vector<std::string>& inputs, SubmittedLogs& in) {
-    std::vector<fs::path> files;
-    for (const std::string& input : inputs) {
-        std::error_code error;
-        if (!fs::is_directory(input, error)) {
-            files.push_back(input);
-            continue;
-        }
-        std::vector<fs::path> inside;
-        for (const auto& entry : fs::directory_iterator(input, error))
-            if (entry.is_regular_file() && entry.path().filename().string()[0] != '.') inside.push_back(entry.path());
-        if (error) LeaveOut(in, input, "cannot list the folder: " + error.message());
-        std::sort(inside.begin(), inside.end());
-        files.insert(files.end(), inside.begin(), inside.end());
+LogFilesRead ReadSubmittedLogs(const Options& options) {
+    try {
+        return ReadLogFiles({options.inputs, options.preferred, options.Jobs()});
+    } catch (const LogFilesError& error) {
+        Fail(kExitBadInput, error.what());
     }
-    return files;
 }
 
-// Reads and parses the files, several at once (the readers are pure
-// functions); a file that is no log gets the reason in `why`.
-std::vector<std::optional<ParsedLog>> ReadLogFiles(const std::vector<fs::path>& files, int threads,
-                                                   std::vector<std::string>& why) {
-    std::vector<std::optional<ParsedLog>> read(files.size());
-    why.assign(files.size(), "");
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> readers;
-    for (int t = 0; t < std::max(1, std::min(threads, int(files.size()))); ++t)
-        readers.emplace_back([&] {
-            for (size_t i; (i = next.fetch_add(1)) < files.size();) {
-                const std::optional<std::string> text = ReadWholeFile(files[i], why[i]);
-                if (!text) continue;
-                try {
-                    read[i] = ReadLog(*text);
-                } catch (const std::exception& error) {  // LogError, or out of memory
-                    why[i] = error.what();
-                }
-            }
-        });
-    for (std::thread& reader : readers) reader.join();
-    return read;
-}
-
-SubmittedLogs ReadSubmittedLogs(const Options& options) {
-    SubmittedLogs in;
-    const std::vector<fs::path> files = ListLogFiles(options.inputs, in);
-    std::vector<std::string> why;
-    std::vector<std::optional<ParsedLog>> read = ReadLogFiles(files, options.Jobs(), why);
-    std::map<std::string, std::string> fileOfCall;
-    for (size_t i = 0; i < files.size(); ++i) {
-        const std::string file = files[i].string();
-        if (!read[i]) {
-            LeaveOut(in, file, why[i]);
-            continue;
-        }
-        const std::string& call = read[i]->ownCall;
-        if (call.empty()) {
-            LeaveOut(in, file, "names no own call (no CALLSIGN: header or STATION_CALLSIGN)");
-            continue;
-        }
-        const auto [first, fresh] = fileOfCall.emplace(call, file);
-        if (!fresh) {
-            LeaveOut(in, file, "a second log of " + call + " (the first is " + first->second + ")");
-            continue;
-        }
-        in.logs.push_back(std::move(*read[i]));
-        in.files.push_back(file);
-    }
-    return in;
+std::map<std::string, std::string> ReadCategories(const Options& options) {
+    if (!options.categoryFile) return {};
+    std::string why;
+    const std::optional<std::string> text = ReadWholeFile(*options.categoryFile, why);
+    std::optional<std::map<std::string, std::string>> table;
+    if (text) table = ParseCategoryCsv(*text, why);
+    if (!table) Fail(kExitBadInput, *options.categoryFile + ": " + why);
+    return *table;
 }
 
 // Own DXCC prefixes, as zova-score finds them; none when the default country
@@ -223,15 +168,25 @@ std::optional<CtyDatabase> ReadCty(const Options& options) {
 }
 
 // What the plug-in's reset gets for each log: its own prefix and the period's
-// days (the log's first and last QSO date where the command line gives none).
+// days (the log's first and last QSO date where the command line gives none;
+// a log without QSOs takes those of all logs).
 std::vector<LogToScore> LogsToScore(const SubmittedLogs& in, const Options& options,
                                     const std::optional<CtyDatabase>& cty) {
     const auto day = [](const CivilTime& t) { return COleDateTime::FromParts(t.year, t.month, t.day); };
+    int64_t first = INT64_MAX, last = INT64_MIN;
+    for (const SubmittedLog& log : in.logs)
+        if (!log.fed.empty()) {
+            first = std::min(first, log.firstDay);
+            last = std::max(last, log.lastDay);
+        }
+    if (first > last) first = last = DaysSinceEpoch(2026, 1, 1);
     std::vector<LogToScore> toScore(in.logs.size());
     for (size_t i = 0; i < in.logs.size(); ++i) {
-        toScore[i].log = &in.logs[i];
-        if (cty) toScore[i].ownPrefix = DxccPrefix(*cty, in.logs[i].ownCall);
-        LogPeriod(in.logs[i], toScore[i].start, toScore[i].end);
+        const SubmittedLog& log = in.logs[i];
+        toScore[i].log = i;
+        if (cty) toScore[i].ownPrefix = DxccPrefix(*cty, log.ownCall);
+        toScore[i].start = day(DateOfDay(log.fed.empty() ? first : log.firstDay));
+        toScore[i].end = day(DateOfDay(log.fed.empty() ? last : log.lastDay));
         if (options.firstDay) toScore[i].start = day(*options.firstDay);
         if (options.lastDay) toScore[i].end = day(*options.lastDay);
     }
@@ -266,67 +221,90 @@ private:
 };
 
 // The QSOs that keep their credit, fed to the plug-in for the checked score.
-std::vector<std::vector<bool>> CreditedQsos(const Contest& contest, const CheckOutcome& outcome) {
-    std::vector<std::vector<bool>> credited(contest.logs.size());
-    for (size_t i = 0; i < contest.logs.size(); ++i) {
-        const std::vector<CheckQso>& qsos = contest.logs[i].qsos;
-        credited[i].resize(qsos.size());
-        for (size_t q = 0; q < qsos.size(); ++q)
-            credited[i][q] = !LosesCredit(outcome.verdicts[i][q].code) && !qsos[q].outsidePeriod;
-    }
+std::vector<std::vector<bool>> CreditedQsos(const CheckOutcome& outcome) {
+    std::vector<std::vector<bool>> credited(outcome.verdicts.size());
+    for (size_t i = 0; i < outcome.verdicts.size(); ++i)
+        for (const Verdict& v : outcome.verdicts[i]) credited[i].push_back(v.credited);
     return credited;
 }
 
+// The claimed run feeds a log's QSOs inside the contest period, as zova-score
+// does with the same period.
+std::vector<std::vector<bool>> QsosInPeriod(const Contest& contest, const CheckPeriod& period) {
+    std::vector<std::vector<bool>> inside(contest.logs.size());
+    for (size_t i = 0; i < contest.logs.size(); ++i)
+        for (const CheckQso& q : contest.logs[i].qsos) inside[i].push_back(period.Holds(q.minute));
+    return inside;
+}
+
 // One station's figures, counts per code and flagged QSOs.
-StationResult Station(const ParsedLog& log, const std::string& file, const ScoredLog& claimed,
-                      const ScoredLog& checked, const Contest& contest, const CheckOutcome& outcome, size_t index) {
+StationResult Station(const SubmittedLogs& in, size_t index, const ScoredLog& claimed, const ScoredLog& checked,
+                      const CheckOutcome& outcome, const std::map<std::string, std::string>& categories) {
+    const SubmittedLog& log = in.logs[index];
+    const Contest& contest = in.contest;
     StationResult s;
     s.call = log.ownCall;
-    s.file = file;
+    s.file = log.file;
+    s.category = CategoryOf(log.ownCall, log.categories, categories);
+    s.checklog = IsChecklog(s.category);
     s.claimed = claimed.figures;
     s.checked = checked.figures;
     s.clockOffset = outcome.clockOffsets[index];
-    for (size_t q = 0; q < log.qsos.size(); ++q) {
+    const std::vector<CheckQso>& qsos = contest.logs[index].qsos;
+    for (size_t q = 0; q < qsos.size(); ++q) {
         const Verdict& v = outcome.verdicts[index][q];
         ++s.counts[v.code];
         if (v.code == Code::none) continue;
-        const LogQso& qso = log.qsos[q];
         Finding f;
-        f.line = log.format == LogFormat::cabrillo ? qso.line : qso.record;
-        f.call = qso.call;
-        f.band = qso.band;
-        f.time = MinuteText({qso.year, qso.month, qso.day, qso.hour, qso.minute});
+        f.line = log.fed[q].position;
+        f.call = contest.calls.Text(qsos[q].call);
+        f.band = contest.bands.Text(qsos[q].band);
+        f.time = MinuteText(TimeOfSeconds(qsos[q].minute * 60));
         f.code = v.code;
         if (v.correct != kNoText)
-            f.correct = v.code == Code::bustedCall ? contest.calls.Text(v.correct) : contest.exchanges.Text(v.correct);
+            f.correct = v.code == Code::bustedCall  ? contest.calls.Text(v.correct)
+                        : v.code == Code::wrongBand ? contest.bands.Text(v.correct)
+                                                    : contest.exchanges.Text(v.correct);
+        if (v.possible != kNoText) f.possible = contest.calls.Text(v.possible);
         s.findings.push_back(std::move(f));
     }
     return s;
 }
 
-// The claimed run (every QSO, as the station scored its own log), the
-// cross-check over its intake verdicts, the checked run (the QSOs that kept
-// their credit). Throws when the plug-in cannot be run.
-std::vector<StationResult> ScoreAndCheck(const SubmittedLogs& in, const std::vector<LogToScore>& toScore,
-                                         const Options& options, ScoringSetup& setup, ProgressBar& bar) {
+// The claimed run (the QSOs in the period, as the station scored its own
+// log), the cross-check over its intake verdicts, the checked run (the QSOs
+// that kept their credit; a log that lost nothing keeps its claimed figures).
+// Throws when the plug-in cannot be run.
+std::vector<StationResult> ScoreAndCheck(SubmittedLogs& in, const std::vector<LogToScore>& toScore,
+                                         const Options& options, ScoringSetup& setup, ProgressBar& bar,
+                                         const std::map<std::string, std::string>& categories) {
     const size_t logs = in.logs.size();
     setup.progress = [&](size_t done) { bar.Show(done); };
-    std::vector<ScoredLog> claimed = ScoreLogs(toScore, nullptr, setup);
+    const std::vector<std::vector<bool>> inPeriod = QsosInPeriod(in.contest, options.period);
+    std::vector<ScoredLog> claimed = ScoreLogs(in, toScore, &inPeriod, setup);
 
     std::vector<std::vector<Intake>> intake;
     for (ScoredLog& scored : claimed) intake.push_back(std::move(scored.intake));
-    const Contest contest = BuildContest(in.logs, intake, options.period);
+    SetIntake(in.contest, intake, options.period);
+    intake = {};
     CheckRules rules;
     rules.windowMinutes = options.window;
-    const CheckOutcome outcome = CrossCheck(contest, rules);
+    rules.threads = options.Jobs();
+    const CheckOutcome outcome = CrossCheck(in.contest, rules);
 
-    const std::vector<std::vector<bool>> credited = CreditedQsos(contest, outcome);
-    setup.progress = [&](size_t done) { bar.Show(logs + done); };
-    const std::vector<ScoredLog> checked = ScoreLogs(toScore, &credited, setup);
+    const std::vector<std::vector<bool>> credited = CreditedQsos(outcome);
+    std::vector<LogToScore> losing;
+    for (size_t i = 0; i < logs; ++i)
+        if (credited[i] != inPeriod[i]) losing.push_back(toScore[i]);
+    setup.progress = [&](size_t done) { bar.Show(2 * logs - losing.size() + done); };
+    const std::vector<ScoredLog> rescored = ScoreLogs(in, losing, &credited, setup);
+    std::vector<const ScoredLog*> checked(logs);
+    for (size_t i = 0; i < logs; ++i) checked[i] = &claimed[i];
+    for (size_t k = 0; k < losing.size(); ++k) checked[losing[k].log] = &rescored[k];
+    bar.Show(2 * logs);
 
     std::vector<StationResult> stations;
-    for (size_t i = 0; i < logs; ++i)
-        stations.push_back(Station(in.logs[i], in.files[i], claimed[i], checked[i], contest, outcome, i));
+    for (size_t i = 0; i < logs; ++i) stations.push_back(Station(in, i, claimed[i], *checked[i], outcome, categories));
     return stations;
 }
 
@@ -334,6 +312,7 @@ std::vector<StationResult> ScoreAndCheck(const SubmittedLogs& in, const std::vec
 
 void WriteOutputs(const fs::path& out, std::vector<StationResult>& stations, int window) {
     AssignUbnFiles(stations);
+    AssignPlaces(stations);
     CollectSeenByOthers(stations);
     std::string why;
     bool written = WriteWholeFile(out / "findings.csv", FindingsCsv(stations), why) &&
@@ -351,8 +330,10 @@ int Run(int argc, char** argv) {
     if (const std::optional<int> status = cli::ParseOrAnswer(line, argc, argv, [&] { CheckOptions(options); }))
         return *status;
     try {
-        const SubmittedLogs in = ReadSubmittedLogs(options);
+        LogFilesRead read = ReadSubmittedLogs(options);
+        SubmittedLogs& in = read.logs;
         const std::vector<LogToScore> toScore = LogsToScore(in, options, ReadCty(options));
+        const std::map<std::string, std::string> categories = ReadCategories(options);
 
         const fs::path out = fs::absolute(options.out);
         std::error_code error;
@@ -361,12 +342,16 @@ int Run(int argc, char** argv) {
         ScoringSetup setup;
         const std::string exe = tool::ExecutablePath(argv[0]);
         setup.pluginPath = fs::absolute(options.plugin.empty() ? DefaultPluginPath(exe) : options.plugin).string();
-        setup.workFolder = (out / ".work").string();
+        // The workers' folders hold the plug-in's settings and journal, which
+        // it rewrites for every log: in memory where the system allows.
+        std::string why;
+        setup.workFolder = tool::MakeScratchFolder("zova-check-", why);
+        if (setup.workFolder.empty()) Fail(kExitFailure, "cannot make a working folder: " + why);
         setup.jobs = options.Jobs();
         ProgressBar bar(2 * in.logs.size(), tool::StderrIsTerminal());
         std::vector<StationResult> stations;
         try {
-            stations = ScoreAndCheck(in, toScore, options, setup, bar);
+            stations = ScoreAndCheck(in, toScore, options, setup, bar, categories);
         } catch (const std::exception& failure) {
             bar.Interrupt();
             fs::remove_all(setup.workFolder, error);
@@ -382,7 +367,7 @@ int Run(int argc, char** argv) {
         }
         std::fprintf(stderr, "zova-check: %zu log%s, %zu QSOs checked, %zu findings; results in %s\n",
                      stations.size(), stations.size() == 1 ? "" : "s", qsos, flagged, out.string().c_str());
-        return in.leftOut ? kExitPartly : kExitDone;
+        return read.leftOut ? kExitPartly : kExitDone;
     } catch (const RunStopped& stop) {
         return stop.status;
     }

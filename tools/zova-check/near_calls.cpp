@@ -1,53 +1,71 @@
 #include "near_calls.h"
 
 #include <algorithm>
+#include <vector>
 
-bool IsOneEdit(std::string_view a, std::string_view b) {
-    if (a.size() > b.size()) std::swap(a, b);
-    if (b.size() - a.size() > 1) return false;
-    size_t head = 0;
-    while (head < a.size() && a[head] == b[head]) ++head;
-    if (a.size() == b.size()) {
-        if (head == a.size()) return false;  // the same call
-        // One character changed ...
-        if (a.substr(head + 1) == b.substr(head + 1)) return true;
-        // ... or two neighbours swapped.
-        return head + 1 < a.size() && a[head] == b[head + 1] && a[head + 1] == b[head] &&
-               a.substr(head + 2) == b.substr(head + 2);
+std::string PortableBase(std::string_view call) {
+    if (call.find('/') == std::string_view::npos) return std::string(call);
+    std::string_view best, longest;
+    size_t from = 0;
+    while (from <= call.size()) {
+        const size_t slash = std::min(call.find('/', from), call.size());
+        const std::string_view part = call.substr(from, slash - from);
+        const bool digit = std::any_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (digit && part.size() > 2 && part.size() > best.size()) best = part;
+        if (part.size() > longest.size()) longest = part;
+        from = slash + 1;
     }
-    // b is a with one character added at `head`.
-    return a.substr(head) == b.substr(head + 1);
+    return std::string(best.empty() ? longest : best);
 }
 
 namespace {
 
-template <typename Visit>
-void ForEachFiling(const std::string& call, Visit visit) {
-    visit(call);
-    std::string shorter;
-    for (size_t i = 0; i < call.size(); ++i) {
-        if (i > 0 && call[i] == call[i - 1]) continue;  // the same text as the last deletion
-        shorter.assign(call, 0, i);
-        shorter.append(call, i + 1, std::string::npos);
-        visit(shorter);
-    }
+// A lower bound of the edits, cheap to count: each edit adds, removes or
+// changes one character, so it mends at most one character too many on each
+// side of the two calls' character counts.
+size_t CountedEditsAtLeast(std::string_view a, std::string_view b) {
+    int counts[256] = {};
+    for (unsigned char c : a) ++counts[c];
+    for (unsigned char c : b) --counts[c];
+    size_t surplus = 0, lack = 0;
+    for (unsigned char c : a)
+        if (counts[c] > 0) surplus += size_t(counts[c]), counts[c] = 0;
+    for (unsigned char c : b)
+        if (counts[c] < 0) lack += size_t(-counts[c]), counts[c] = 0;
+    return std::max(surplus, lack);
 }
 
 }  // namespace
 
-void NearCallIndex::Add(const std::string& call, uint32_t id) {
-    calls_[id] = call;
-    ForEachFiling(call, [&](const std::string& key) { filed_[key].push_back(id); });
+size_t EditDistance(std::string_view a, std::string_view b, size_t cap) {
+    if (a.size() > b.size()) std::swap(a, b);
+    if (b.size() - a.size() >= cap || CountedEditsAtLeast(a, b) >= cap) return cap;
+    // Two rows of the usual table; calls are short, so they live on the stack.
+    constexpr size_t kShort = 32;
+    std::vector<size_t> heap;
+    size_t stack[2 * (kShort + 1)];
+    size_t* previous = stack;
+    if (b.size() > kShort) {
+        heap.resize(2 * (b.size() + 1));
+        previous = heap.data();
+    }
+    size_t* current = previous + b.size() + 1;
+    for (size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        current[0] = i;
+        size_t rowBest = current[0];
+        for (size_t j = 1; j <= b.size(); ++j) {
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (a[i - 1] != b[j - 1])});
+            rowBest = std::min(rowBest, current[j]);
+        }
+        if (rowBest >= cap) return cap;  // every path is already too long
+        std::swap(previous, current);
+    }
+    return std::min(previous[b.size()], cap);
 }
 
-std::vector<uint32_t> NearCallIndex::Find(const std::string& call) const {
-    std::vector<uint32_t> found;
-    ForEachFiling(call, [&](const std::string& key) {
-        const auto hit = filed_.find(key);
-        if (hit == filed_.end()) return;
-        for (uint32_t id : hit->second)
-            if (std::find(found.begin(), found.end(), id) == found.end() && IsOneEdit(calls_.at(id), call))
-                found.push_back(id);
-    });
-    return found;
+int CallEvidence(std::string_view logged, std::string_view station) {
+    if (logged == station) return 3;
+    if (PortableBase(logged) == PortableBase(station)) return 2;
+    return EditDistance(logged, station) <= 2 ? 1 : 0;
 }

@@ -1,25 +1,20 @@
 #pragma once
-// Calls one edit apart: a character changed, added, lost, or two neighbours
-// swapped, as an operator miscopies a call off the air.
-#include <cstdint>
+// How alike two calls are, as an operator miscopies a call off the air: the
+// same station signing with or without a portable prefix or suffix, or a few
+// characters changed, added, lost or swapped.
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
-bool IsOneEdit(std::string_view a, std::string_view b);
+// The call without a portable prefix or suffix: of its '/'-separated parts,
+// the longest one of three characters or more that holds a digit
+// ("LZ/OK1ABC/P" -> "OK1ABC"); the call itself when it has no '/'.
+std::string PortableBase(std::string_view call);
 
-// The calls of the submitted logs, found by a call one edit away. Every call
-// is filed under itself and under each text left when one character is
-// deleted; two calls one edit apart always share one of those texts, so a
-// lookup only verifies the few calls filed under the query's texts.
-class NearCallIndex {
-public:
-    void Add(const std::string& call, uint32_t id);
-    // Ids of the added calls one edit away from the call (never the call itself).
-    std::vector<uint32_t> Find(const std::string& call) const;
+// The edits (a character changed, added or lost) that turn one call into the
+// other, counted up to `cap`: a result of `cap` means "cap or more".
+size_t EditDistance(std::string_view a, std::string_view b, size_t cap = 3);
 
-private:
-    std::unordered_map<std::string, std::vector<uint32_t>> filed_;
-    std::unordered_map<uint32_t, std::string> calls_;
-};
+// How well a logged call names a station: 3 exactly, 2 the same but for a
+// portable prefix or suffix, 1 one or two edits away, 0 not at all.
+int CallEvidence(std::string_view logged, std::string_view station);

@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "feeding.h"
+#include "calendar.h"
+#include "host_calls.h"
 #include "file_growth.h"
 #include "plugin/plugin_files.h"
 #include "worker_pool.h"
@@ -33,7 +34,27 @@ struct Board {
 // Shared between processes, the counters must work without a lock.
 static_assert(std::atomic<size_t>::is_always_lock_free);
 
-int Work(int worker, const std::vector<LogToScore>& logs, const std::vector<std::vector<bool>>* feed,
+// The host's arguments for a QSO, from what zova-check keeps of it.
+HostQso HostQsoOf(const SubmittedLogs& in, size_t log, size_t q) {
+    const Contest& contest = in.contest;
+    const CheckQso& c = contest.logs[log].qsos[q];
+    const FedQso& f = in.logs[log].fed[q];
+    const CivilTime t = TimeOfSeconds(c.minute * 60);
+    HostQso host;
+    host.ownCall = in.logs[log].ownCall;
+    host.call = contest.calls.Text(c.call);
+    host.time = COleDateTime::FromParts(t.year, t.month, t.day, t.hour, t.minute, f.second);
+    host.freqHz = f.freqHz;
+    host.mode = in.texts.Text(f.mode);
+    host.rstSent = in.texts.Text(f.rstSent);
+    host.rstReceived = in.texts.Text(f.rstReceived);
+    host.exchSent = contest.exchanges.Text(c.sent);
+    host.exchReceived = contest.exchanges.Text(c.received);
+    host.band = contest.bands.Text(c.band);
+    return host;
+}
+
+int Work(int worker, const SubmittedLogs& in, const std::vector<LogToScore>& logs, const std::vector<std::vector<bool>>* feed,
          const ScoringSetup& setup, Board& board, Slot* slots, Intake* intake,
          const std::vector<size_t>& firstQso) {
     const fs::path folder = fs::path(setup.workFolder) / ("worker-" + std::to_string(worker));
@@ -52,7 +73,8 @@ int Work(int worker, const std::vector<LogToScore>& logs, const std::vector<std:
         if (index >= logs.size()) break;
         const LogToScore& item = logs[index];
         slots[index].state = SlotState::scoring;
-        const ParsedLog& log = *item.log;
+        const SubmittedLog& log = in.logs[item.log];
+        const size_t qsos = log.fed.size();
         HostReset reset;
         reset.folder = here;
         reset.ownCall = log.ownCall;
@@ -65,12 +87,12 @@ int Work(int worker, const std::vector<LogToScore>& logs, const std::vector<std:
         if (!fs::exists(journal, error)) throw std::runtime_error("the plug-in made no journal " + journal);
         FileGrowth journalGrowth(journal);
         Intake* verdicts = intake + firstQso[index];
-        for (size_t q = 0; q < log.qsos.size(); ++q) {
-            if (feed && !(*feed)[index][q]) {
+        for (size_t q = 0; q < qsos; ++q) {
+            if (feed && !(*feed)[item.log][q]) {
                 verdicts[q] = Intake::rejected;
                 continue;
             }
-            const bool stored = CallAddData(plugin, ToHostQso(log.qsos[q], log.ownCall)) != 0;
+            const bool stored = CallAddData(plugin, HostQsoOf(in, item.log, q)) != 0;
             const bool journaled = journalGrowth.Grew();
             verdicts[q] = !stored ? Intake::rejected : journaled ? Intake::dupe : Intake::counted;
         }
@@ -88,13 +110,13 @@ int Work(int worker, const std::vector<LogToScore>& logs, const std::vector<std:
 
 }  // namespace
 
-std::vector<ScoredLog> ScoreLogs(const std::vector<LogToScore>& logs,
+std::vector<ScoredLog> ScoreLogs(const SubmittedLogs& in, const std::vector<LogToScore>& logs,
                                  const std::vector<std::vector<bool>>* feed, const ScoringSetup& setup) {
     // Try the plug-in here first: a library that cannot be loaded is named once.
     { PluginLibrary probe(setup.pluginPath); }
 
     std::vector<size_t> firstQso(logs.size() + 1, 0);
-    for (size_t i = 0; i < logs.size(); ++i) firstQso[i + 1] = firstQso[i] + logs[i].log->qsos.size();
+    for (size_t i = 0; i < logs.size(); ++i) firstQso[i + 1] = firstQso[i] + in.logs[logs[i].log].fed.size();
     SharedMemory boardMemory(sizeof(Board));
     SharedMemory slotMemory(sizeof(Slot) * logs.size());
     SharedMemory intakeMemory(sizeof(Intake) * firstQso.back());
@@ -104,7 +126,7 @@ std::vector<ScoredLog> ScoreLogs(const std::vector<LogToScore>& logs,
 
     const int jobs = std::max(1, std::min<int>(setup.jobs, int(logs.size())));
     const std::string failure = RunWorkers(
-        jobs, [&](int worker) { return Work(worker, logs, feed, setup, board, slots, intake, firstQso); },
+        jobs, [&](int worker) { return Work(worker, in, logs, feed, setup, board, slots, intake, firstQso); },
         [&] {
             if (setup.progress) setup.progress(board.done.load());
         });
@@ -112,7 +134,7 @@ std::vector<ScoredLog> ScoreLogs(const std::vector<LogToScore>& logs,
         // Name the logs a failed worker was scoring.
         std::string during;
         for (size_t i = 0; i < logs.size(); ++i)
-            if (slots[i].state == SlotState::scoring) during += (during.empty() ? " while scoring the log of " : ", ") + logs[i].log->ownCall;
+            if (slots[i].state == SlotState::scoring) during += (during.empty() ? " while scoring the log of " : ", ") + in.logs[logs[i].log].ownCall;
         throw std::runtime_error(failure + during);
     }
 
@@ -122,7 +144,7 @@ std::vector<ScoredLog> ScoreLogs(const std::vector<LogToScore>& logs,
         scored[i].summary = slots[i].summary;
         const auto figures = ReadSummaryFigures(scored[i].summary);
         if (!figures)
-            throw std::runtime_error("the plug-in's summary of " + logs[i].log->ownCall + " cannot be read");
+            throw std::runtime_error("the plug-in's summary of " + in.logs[logs[i].log].ownCall + " cannot be read");
         scored[i].figures = *figures;
         scored[i].intake.assign(intake + firstQso[i], intake + firstQso[i + 1]);
     }

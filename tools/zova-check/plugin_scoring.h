@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "contest_input.h"
 #include "cross_check.h"
-#include "log_qso.h"
 #include "platform/ole_date.h"
 #include "plugin_summary.h"
 
 struct LogToScore {
-    const ParsedLog* log = nullptr;
+    size_t log = 0;  // index into SubmittedLogs::logs
     std::string ownPrefix;  // DXCC prefix of the own call
     COleDateTime start, end;  // the days the host would pass as the contest period
 };
@@ -34,7 +34,7 @@ struct ScoredLog {
 };
 
 // Feeds every QSO of each log, or, with `feed`, only those whose flag is set
-// (feed[log][qso]). Throws std::runtime_error when the plug-in cannot be
-// loaded or a worker fails.
-std::vector<ScoredLog> ScoreLogs(const std::vector<LogToScore>& logs,
+// (feed[log][qso], by SubmittedLogs index). Throws std::runtime_error when
+// the plug-in cannot be loaded or a worker fails.
+std::vector<ScoredLog> ScoreLogs(const SubmittedLogs& in, const std::vector<LogToScore>& logs,
                                  const std::vector<std::vector<bool>>* feed, const ScoringSetup& setup);

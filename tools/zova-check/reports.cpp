@@ -26,9 +26,20 @@ std::string Rate(double rate) {
 
 size_t Count(const StationResult& s, Code code) { return s.counts[code]; }
 
-const Code kListed[] = {Code::nil, Code::bustedCall, Code::bustedExchange, Code::unique, Code::dupe, Code::outside};
+const Code kListed[] = {Code::nil,    Code::bustedCall, Code::bustedExchange, Code::wrongBand,
+                        Code::unique, Code::dupe,       Code::outside};
 
 }  // namespace
+
+std::string ClockSentence(int64_t offsetMinutes) {
+    const int64_t size = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+    const int64_t hours = size / 60, minutes = size % 60;
+    std::string amount;
+    if (hours) amount = std::to_string(hours) + (hours == 1 ? " hour" : " hours");
+    if (minutes) amount += (amount.empty() ? "" : " ") + std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes");
+    return "The log's clock was found " + amount + (offsetMinutes > 0 ? " ahead of" : " behind") +
+           " the others'; times were compared with that taken out.";
+}
 
 size_t CodeCounts::Total() const {
     size_t total = 0;
@@ -37,7 +48,9 @@ size_t CodeCounts::Total() const {
 }
 
 double ErrorRate(const StationResult& s) {
-    const size_t lost = Count(s, Code::nil) + Count(s, Code::bustedCall) + Count(s, Code::bustedExchange);
+    size_t lost = 0;
+    for (Code code : kListed)
+        if (LosesCredit(code)) lost += Count(s, code);
     return s.claimed.total.qsos > 0 ? double(lost) / double(s.claimed.total.qsos) : 0.0;
 }
 
@@ -45,10 +58,23 @@ std::vector<const StationResult*> Ranked(const std::vector<StationResult>& stati
     std::vector<const StationResult*> ranked;
     for (const StationResult& s : stations) ranked.push_back(&s);
     std::stable_sort(ranked.begin(), ranked.end(), [](const StationResult* a, const StationResult* b) {
-        if (a->checked.score != b->checked.score) return a->checked.score > b->checked.score;
+        if (a->checklog != b->checklog) return b->checklog;
+        if (!a->checklog && a->checked.score != b->checked.score) return a->checked.score > b->checked.score;
         return a->call < b->call;
     });
     return ranked;
+}
+
+void AssignPlaces(std::vector<StationResult>& stations) {
+    std::map<std::string, size_t> inCategory;
+    size_t place = 0;
+    for (const StationResult* ranked : Ranked(stations)) {
+        StationResult& s = const_cast<StationResult&>(*ranked);
+        s.place = s.categoryPlace = 0;
+        if (s.checklog) continue;
+        s.place = ++place;
+        s.categoryPlace = ++inCategory[s.category];
+    }
 }
 
 std::string FindingsCsv(const std::vector<StationResult>& stations) {
@@ -62,10 +88,11 @@ std::string FindingsCsv(const std::vector<StationResult>& stations) {
 
 std::string ResultsCsv(const std::vector<StationResult>& stations) {
     std::string out =
-        "call,claimed_score,checked_score,qsos,checked_qsos,mults,checked_mults,nil,busted_call,"
-        "busted_exchange,unique,dupe,outside,error_rate\n";
+        "call,category,place,category_place,claimed_score,checked_score,qsos,checked_qsos,mults,checked_mults,nil,"
+        "busted_call,busted_exchange,wrong_band,unique,dupe,outside,error_rate\n";
     for (const StationResult* s : Ranked(stations)) {
-        out += Csv(s->call);
+        out += Csv(s->call) + ',' + Csv(s->category) + ',' + (s->place ? std::to_string(s->place) : "") + ',' +
+               (s->categoryPlace ? std::to_string(s->categoryPlace) : "");
         for (long long n : {s->claimed.score, s->checked.score, s->claimed.total.qsos, s->checked.total.qsos,
                             s->claimed.total.multipliers, s->checked.total.multipliers})
             out += ',' + std::to_string(n);
@@ -75,31 +102,26 @@ std::string ResultsCsv(const std::vector<StationResult>& stations) {
     return out;
 }
 
-std::string ResultsHtml(const std::vector<StationResult>& stations, const std::string& title) {
+namespace {
+
+// One table of results.html: the stations in the order given, with `place`
+// giving each one's place in that table ("" for none).
+std::string HtmlTable(const std::string& id, const std::vector<const StationResult*>& stations,
+                      size_t (*place)(const StationResult&)) {
     std::string out =
-        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + HtmlEscape(title) +
-        "</title>\n<style>\n"
-        "body{font-family:sans-serif;margin:1.5em;color:#222}\n"
-        "table{border-collapse:collapse}\n"
-        "th,td{border:1px solid #999;padding:2px 8px;text-align:right}\n"
-        "th{background:#fffac6}\n"
-        "td.call{text-align:left;font-weight:bold}\n"
-        "tr:nth-child(even) td{background:#f4f4f4}\n"
-        "td.lost{color:#b00000}\n"
-        "</style></head><body>\n<h2>" +
-        HtmlEscape(title) + "</h2>\n<p>" + std::to_string(stations.size()) +
-        " logs checked against each other; scores by the contest plug-in.</p>\n"
-        "<table id=\"results\">\n<thead><tr><th>#</th><th>Call</th><th>Claimed score</th><th>Checked score</th>"
+        "<table id=\"" + HtmlEscape(id) +
+        "\">\n<thead><tr><th>#</th><th>Call</th><th>Category</th><th>Claimed score</th><th>Checked score</th>"
         "<th>QSOs</th><th>Checked QSOs</th><th>Mults</th><th>Checked mults</th><th>NIL</th><th>Busted call</th>"
-        "<th>Busted exchange</th><th>Unique</th><th>Dupe</th><th>Outside</th><th>Error rate</th></tr></thead>\n"
-        "<tbody>\n";
-    size_t place = 0;
-    for (const StationResult* s : Ranked(stations)) {
-        out += "<tr><td>" + std::to_string(++place) + "</td><td class=\"call\"><a href=\"ubn/" +
-               HtmlEscape(s->ubnFile) + ".txt\">" + HtmlEscape(s->call) + "</a></td>";
-        for (long long n : {s->claimed.score, s->checked.score, s->claimed.total.qsos, s->checked.total.qsos,
+        "<th>Busted exchange</th><th>Wrong band</th><th>Unique</th><th>Dupe</th><th>Outside</th><th>Error rate</th>"
+        "</tr></thead>\n<tbody>\n";
+    for (const StationResult* s : stations) {
+        const size_t n = place(*s);
+        out += "<tr><td>" + (n ? std::to_string(n) : std::string()) + "</td><td class=\"call\"><a href=\"ubn/" +
+               HtmlEscape(s->ubnFile) + ".txt\">" + HtmlEscape(s->call) + "</a></td><td class=\"category\">" +
+               HtmlEscape(s->category) + "</td>";
+        for (long long v : {s->claimed.score, s->checked.score, s->claimed.total.qsos, s->checked.total.qsos,
                             s->claimed.total.multipliers, s->checked.total.multipliers})
-            out += "<td>" + std::to_string(n) + "</td>";
+            out += "<td>" + std::to_string(v) + "</td>";
         for (Code code : kListed)
             out += std::string(LosesCredit(code) && Count(*s, code) ? "<td class=\"lost\">" : "<td>") +
                    std::to_string(Count(*s, code)) + "</td>";
@@ -107,7 +129,43 @@ std::string ResultsHtml(const std::vector<StationResult>& stations, const std::s
         std::snprintf(percent, sizeof percent, "%.2f %%", 100.0 * ErrorRate(*s));
         out += std::string("<td>") + percent + "</td></tr>\n";
     }
-    out += "</tbody></table>\n</body></html>\n";
+    return out + "</tbody></table>\n";
+}
+
+}  // namespace
+
+std::string ResultsHtml(const std::vector<StationResult>& stations, const std::string& title) {
+    std::string out =
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + HtmlEscape(title) +
+        "</title>\n<style>\n"
+        "body{font-family:sans-serif;margin:1.5em;color:#222}\n"
+        "table{border-collapse:collapse;margin-bottom:1em}\n"
+        "th,td{border:1px solid #999;padding:2px 8px;text-align:right}\n"
+        "td{white-space:nowrap}\n"
+        "th{background:#fffac6}\n"
+        "td.call,td.category{text-align:left}\n"
+        "td.call{font-weight:bold}\n"
+        "tr:nth-child(even) td{background:#f4f4f4}\n"
+        "td.lost{color:#b00000}\n"
+        "</style></head><body>\n<h2>" +
+        HtmlEscape(title) + "</h2>\n<p>" + std::to_string(stations.size()) +
+        " logs checked against each other; scores by the contest plug-in.</p>\n";
+    const std::vector<const StationResult*> all = Ranked(stations);
+    std::vector<const StationResult*> ranked, checklogs;
+    std::map<std::string, std::vector<const StationResult*>> byCategory;
+    for (const StationResult* s : all) {
+        (s->checklog ? checklogs : ranked).push_back(s);
+        if (!s->checklog) byCategory[s->category].push_back(s);
+    }
+    out += "<h3>Overall</h3>\n" + HtmlTable("results", ranked, [](const StationResult& s) { return s.place; });
+    size_t table = 0;
+    for (const auto& [category, list] : byCategory)
+        out += "<h3>" + HtmlEscape(category) + "</h3>\n" +
+               HtmlTable("category-" + std::to_string(++table), list, [](const StationResult& s) { return s.categoryPlace; });
+    if (!checklogs.empty())
+        out += "<h3>Checklogs (checked, not ranked)</h3>\n" +
+               HtmlTable("checklogs", checklogs, [](const StationResult&) { return size_t(0); });
+    out += "</body></html>\n";
     return out;
 }
 
@@ -144,7 +202,10 @@ std::string UbnReport(const StationResult& s, int windowMinutes) {
     std::string out;
     char line[256];
     out += "UBN report of " + s.call + ", ZOVA WW RTTY CONTEST\n";
-    out += "Log file: " + s.file + "\n\n";
+    out += "Log file: " + s.file + "\n";
+    out += "Category: " + s.category + "\n";
+    if (s.checklog) out += "A checklog: checked and used to check the others, not ranked.\n\n";
+    else out += "Place: " + std::to_string(s.place) + " overall, " + std::to_string(s.categoryPlace) + " in its category\n\n";
     std::snprintf(line, sizeof line, "%-8s %12s %12s\n", "", "claimed", "checked");
     out += line;
     // Band rows of both summaries, in the claimed summary's order.
@@ -178,18 +239,14 @@ std::string UbnReport(const StationResult& s, int windowMinutes) {
     }
     std::snprintf(line, sizeof line, "%-16s %.2f %%\n", "error rate", 100.0 * ErrorRate(s));
     out += line;
-    if (s.clockOffset != 0) {
-        std::snprintf(line, sizeof line,
-                      "\nThe log's clock was found %" PRId64 " minute(s) %s the others'; times were compared "
-                      "with that taken out.\n",
-                      s.clockOffset > 0 ? s.clockOffset : -s.clockOffset, s.clockOffset > 0 ? "ahead of" : "behind");
-        out += line;
-    }
+    if (s.clockOffset != 0) out += "\n" + ClockSentence(s.clockOffset) + "\n";
     out += "\nQSOs compared within " + std::to_string(windowMinutes) +
            " minutes. NIL: not in the other station's log. BUSTED_CALL: the\n"
            "call was miscopied (correct call given). BUSTED_EXCHANGE: the number was miscopied\n"
-           "(the number sent given). These lose their credit. UNIQUE: nobody else worked the call\n"
-           "(credit kept). DUPE: worked before on the band. OUTSIDE: not a contest QSO.\n";
+           "(the number sent given). WRONG_BAND: the other log has the QSO on another band (its\n"
+           "band given). These lose their credit. UNIQUE: nobody else worked the call (credit\n"
+           "kept; a call it may be a miscopy of given as possible). DUPE: worked before on the\n"
+           "band. OUTSIDE: not a contest QSO.\n";
     // Flagged QSOs by band, in the band order of the summary.
     std::map<std::string, std::vector<const Finding*>> byBand;
     for (const Finding& f : s.findings) byBand[f.band].push_back(&f);
@@ -203,7 +260,9 @@ std::string UbnReport(const StationResult& s, int windowMinutes) {
         for (const Finding* f : found->second) {
             std::snprintf(line, sizeof line, "  line %-6zu %s  %-12s %-16s %s\n", f->line, f->time.c_str(),
                           f->call.c_str(), CodeName(f->code),
-                          f->correct.empty() ? "" : ("correct: " + f->correct).c_str());
+                          !f->correct.empty()    ? ("correct: " + f->correct).c_str()
+                          : !f->possible.empty() ? ("possible: " + f->possible).c_str()
+                                                 : "");
             std::string text = line;
             while (!text.empty() && text[text.size() - 2] == ' ') text.erase(text.size() - 2, 1);
             out += text;

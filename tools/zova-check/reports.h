@@ -16,9 +16,10 @@ struct Finding {
     std::string time;  // "YYYY-MM-DD HHMM" as logged
     Code code = Code::none;
     std::string correct;
+    std::string possible;  // UNIQUE: a call it may be a miscopy of
 };
 
-// QSOs per cross-check code, every code of the enum (Code::outside is the last).
+// QSOs per cross-check code, every code of the enum.
 class CodeCounts {
 public:
     size_t& operator[](Code code) { return counts_[size_t(code)]; }
@@ -27,12 +28,15 @@ public:
     size_t Total() const;
 
 private:
-    std::array<size_t, size_t(Code::outside) + 1> counts_{};
+    std::array<size_t, kCodeCount> counts_{};
 };
 
 struct StationResult {
     std::string call;
     std::string file;
+    std::string category;   // CategoryOf
+    bool checklog = false;  // checked, not ranked
+    size_t place = 0, categoryPlace = 0;  // by checked score (AssignPlaces); 0 for a checklog
     std::string ubnFile;  // "ubn/" + this + ".txt" (AssignUbnFiles)
     SummaryFigures claimed, checked;  // the plug-in's figures over all QSOs / the credited ones
     CodeCounts counts;                // QSOs per code
@@ -44,14 +48,20 @@ struct StationResult {
     std::vector<Finding> seenByOthers;
 };
 
+// "The log's clock was found 1 hour 2 minutes ahead of the others'; ..."
+std::string ClockSentence(int64_t offsetMinutes);
+
 // Fills each station's seenByOthers from the other stations' findings.
 void CollectSeenByOthers(std::vector<StationResult>& stations);
 
 // Share of the plug-in's counted QSOs that lost their credit.
 double ErrorRate(const StationResult& station);
 
-// Stations sorted for the results table: checked score, highest first, then call.
+// Stations sorted for the results table: checked score, highest first, then
+// call; the checklogs after them, by call.
 std::vector<const StationResult*> Ranked(const std::vector<StationResult>& stations);
+// Each station's place overall and in its category; none for a checklog.
+void AssignPlaces(std::vector<StationResult>& stations);
 
 std::string FindingsCsv(const std::vector<StationResult>& stations);
 std::string ResultsCsv(const std::vector<StationResult>& stations);
