@@ -425,6 +425,27 @@ TEST(CrossCheck, TheQsoInTheOtherLogOnAnotherBandIsAWrongBand) {
     EXPECT_TRUE(LosesCredit(Code::wrongBand));
 }
 
+// What each QSO was matched with, so that an organizer can audit a verdict:
+// the same QSO on the same band, a miscopy's other side, a WRONG_BAND's
+// other band; none for a NIL.
+TEST(CrossCheck, EveryQsoNamesTheQsoOfTheOtherLogItWasMatchedWith) {
+    const Contest contest = Make({{"DL1AA", {{"K1BB", "20m", "1200", "5", "9"},
+                                             {"K1BX", "40m", "1210", "6", "10"},
+                                             {"K1BB", "15m", "1220", "7", "11"},
+                                             {"K1BB", "10m", "1230", "8", "12"}}},
+                                  {"K1BB", {{"DL1AA", "20m", "1201", "9", "5"},
+                                            {"DL1AA", "40m", "1210", "10", "6"},
+                                            {"DL1AA", "80m", "1220", "11", "7"}}}});
+    const CheckOutcome outcome = Check(contest);
+    EXPECT_EQ(Codes(contest, outcome, 0), (Codes_{"", "BUSTED_CALL K1BB", "WRONG_BAND 80m", "NIL"}));
+    auto match = [&](size_t log, size_t qso) {
+        const QsoRef ref = outcome.matches[log][qso];
+        return ref.exists() ? std::to_string(ref.log) + ":" + std::to_string(ref.qso) : std::string("none");
+    };
+    EXPECT_EQ((Codes_{match(0, 0), match(0, 1), match(0, 2), match(0, 3)}), (Codes_{"1:0", "1:1", "1:2", "none"}));
+    EXPECT_EQ((Codes_{match(1, 0), match(1, 1), match(1, 2)}), (Codes_{"0:0", "0:1", "0:2"}));
+}
+
 TEST(CrossCheck, AUniqueCallIsBustedWhenItsNumberFillsTheGapOfAStationOneEditAway) {
     // HA6NL logged HB9CWM 41; HB9CMW (no log) gave 40 at 1722 and 42 at 1724.
     const auto contest = [](const char* got1722, const char* got1724) {

@@ -720,12 +720,22 @@ void SettleDupes(CheckState& s) {
     }
 }
 
-CheckOutcome Outcome(const CheckState& s) {
+CheckOutcome Outcome(const CheckState& s, const std::vector<uint32_t>& across) {
     CheckOutcome outcome;
     outcome.clockOffsets = s.offsets;
-    outcome.verdicts.resize(s.contest.logs.size());
-    for (size_t l = 0; l < s.contest.logs.size(); ++l)
+    const size_t logs = s.contest.logs.size();
+    outcome.verdicts.resize(logs);
+    outcome.matches.resize(logs);
+    for (size_t l = 0; l < logs; ++l) {
         outcome.verdicts[l].assign(s.verdicts.begin() + s.firstQso[l], s.verdicts.begin() + s.firstQso[l + 1]);
+        outcome.matches[l].resize(s.firstQso[l + 1] - s.firstQso[l]);
+        for (uint32_t id = s.firstQso[l]; id < s.firstQso[l + 1]; ++id) {
+            const uint32_t other = s.partner[id] != kNoQso ? s.partner[id] : across[id];
+            if (other == kNoQso) continue;
+            const uint32_t otherLog = s.logOfQso[other];
+            outcome.matches[l][id - s.firstQso[l]] = {otherLog, other - s.firstQso[otherLog]};
+        }
+    }
     return outcome;
 }
 
@@ -748,5 +758,5 @@ CheckOutcome CrossCheck(const Contest& contest, const CheckRules& rules) {
     JudgePaired(state, across);
     JudgeAlone(state, lookups, across);
     SettleDupes(state);
-    return Outcome(state);
+    return Outcome(state, across);
 }

@@ -90,8 +90,19 @@ struct Verdict {
     uint32_t possible = kNoText;
 };
 
+// A QSO of the contest: its log and its index in that log's QSOs.
+struct QsoRef {
+    static constexpr uint32_t kNone = UINT32_MAX;
+    uint32_t log = kNone;
+    uint32_t qso = 0;
+    bool exists() const { return log != kNone; }
+};
+
 struct CheckOutcome {
     std::vector<std::vector<Verdict>> verdicts;  // per log, per QSO
+    // Per log, per QSO: the QSO of another log taken as the same QSO (on the
+    // same band, or on another for WRONG_BAND); none when nothing matched.
+    std::vector<std::vector<QsoRef>> matches;
     std::vector<int64_t> clockOffsets;           // minutes taken out of each log's times
 };
 
