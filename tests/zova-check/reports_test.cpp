@@ -3,7 +3,12 @@
 
 
 #include "call_file_name.h"
+#include "contest_summary.h"
+#include "error_rate_chart.h"
+#include "penalty.h"
 #include "reports.h"
+#include "results_html.h"
+#include "ubn_report.h"
 
 namespace {
 
@@ -19,14 +24,27 @@ TEST(PlainSummary, AnEmptyLogsSummaryHasTotalsAndNoBandRows) {
     EXPECT_FALSE(ReadSummaryFigures("Band\tQSOs\tPoints\tMult\r\nTotal\t 0\t  0\t    0\r\n"));  // no score
 }
 
+Finding Flagged(size_t line, const std::string& call, const std::string& band, const std::string& time, Code code,
+                const std::string& correct, std::vector<PossibleCall> possible = {}) {
+    Finding f;
+    f.line = line;
+    f.call = call;
+    f.band = band;
+    f.time = time;
+    f.code = code;
+    f.correct = correct;
+    f.possibleCalls = std::move(possible);
+    return f;
+}
+
 StationResult Station(const std::string& call, int64_t claimed, int64_t checked) {
     StationResult s;
     s.call = call;
     s.file = "logs/" + call + ".log";
     s.claimed.score = claimed;
     s.checked.score = checked;
-    s.claimed.total.qsos = 100;
-    s.checked.total.qsos = 97;
+    s.claimed.total.qsos = s.claimed.total.points = 100;
+    s.checked.total.qsos = s.checked.total.points = 97;
     s.claimed.bands = {{"20m", 60, 60, 50}, {"40m", 40, 40, 30}};
     s.checked.bands = {{"20m", 58, 58, 49}, {"40m", 39, 39, 30}};
     return s;
@@ -34,9 +52,9 @@ StationResult Station(const std::string& call, int64_t claimed, int64_t checked)
 
 TEST(Reports, FindingsCsvHasOneRowPerFlaggedQsoQuotedWhereNeeded) {
     StationResult a = Station("DL1AA", 100, 90);
-    a.findings = {{12, "K1BC", "20m", "2026-03-07 1200", Code::bustedCall, "K1BB", ""},
-                  {15, "N2CC", "40m", "2026-03-07 1210", Code::bustedExchange, "0099", ""},
-                  {20, "ODD,CALL", "40m", "2026-03-07 1211", Code::nil, "", ""}};
+    a.findings = {Flagged(12, "K1BC", "20m", "2026-03-07 1200", Code::bustedCall, "K1BB"),
+                  Flagged(15, "N2CC", "40m", "2026-03-07 1210", Code::bustedExchange, "0099"),
+                  Flagged(20, "ODD,CALL", "40m", "2026-03-07 1211", Code::nil, "")};
     EXPECT_EQ(FindingsCsv({a}),
               "log,line,call,band,time,code,correct\n"
               "DL1AA,12,K1BC,20m,2026-03-07 1200,BUSTED_CALL,K1BB\n"
@@ -59,16 +77,16 @@ TEST(Reports, ResultsAreRankedOverallAndInEachCategoryChecklogsApart) {
     const std::string csv = ResultsCsv(all);
     EXPECT_EQ(csv.substr(0, csv.find('\n')),
               "call,category,place,category_place,claimed_score,checked_score,qsos,checked_qsos,mults,checked_mults,nil,"
-              "busted_call,busted_exchange,wrong_band,unique,dupe,outside,error_rate");
+              "busted_call,busted_exchange,wrong_band,unique,dupe,outside,error_rate,penalty_points,final_score");
     // The checklog scores highest but is not ranked: it comes last, without a place.
-    EXPECT_NE(csv.find("\nZZ9Z,SINGLE-OP LOW,1,1,300,290,100,97,0,0,0,0,0,0,0,0,0,0.0000\n"
-                       "M1M,MULTI-ONE,2,1,200,150,100,97,0,0,0,0,0,0,0,0,0,0.0000\n"
-                       "AA1A,SINGLE-OP LOW,3,2,500,100,100,97,0,0,2,1,0,0,0,0,0,0.0300\n"
-                       "CH1K,CHECKLOG,,,900,900,100,97,0,0,0,0,0,0,0,0,0,0.0000\n"),
+    EXPECT_NE(csv.find("\nZZ9Z,SINGLE-OP LOW,1,1,300,290,100,97,0,0,0,0,0,0,0,0,0,0.0000,0,290\n"
+                       "M1M,MULTI-ONE,2,1,200,150,100,97,0,0,0,0,0,0,0,0,0,0.0000,0,150\n"
+                       "AA1A,SINGLE-OP LOW,3,2,500,100,100,97,0,0,2,1,0,0,0,0,0,0.0300,0,100\n"
+                       "CH1K,CHECKLOG,,,900,900,100,97,0,0,0,0,0,0,0,0,0,0.0000,0,900\n"),
               std::string::npos)
         << csv;
 
-    const std::string html = ResultsHtml(all, "Results <test>");
+    const std::string html = ResultsHtml(all, "Results <test>", ContestFigures{});
     EXPECT_NE(html.find("<title>Results &lt;test&gt;</title>"), std::string::npos);
     EXPECT_LT(html.find(">ZZ9Z</a>"), html.find(">AA1A</a>"));
     EXPECT_NE(html.find("<a href=\"ubn/AA1A.txt\">"), std::string::npos);
@@ -88,24 +106,69 @@ TEST(Reports, ResultsAreRankedOverallAndInEachCategoryChecklogsApart) {
     EXPECT_NE(UbnReport(all[1], 3).find("A checklog: checked and used to check the others, not ranked."), std::string::npos);
 }
 
-TEST(Reports, UbnReportListsTheSummariesAndTheFlaggedQsosByBand) {
-    StationResult s = Station("PA/DL1AA/P", 6000, 5655);
+TEST(Reports, UbnReportHasTheBandTableTheScoresAndTheFlaggedQsosByBand) {
+    StationResult s = Station("PA/DL1AA/P", 6000, 5626);
+    s.claimed.total.multipliers = 60;
+    s.checked.total.multipliers = 58;
     s.counts[Code::nil] = 1;
+    s.counts[Code::wrongBand] = 1;
     s.counts[Code::unique] = 1;
+    s.counts[Code::dupe] = 1;
+    s.counts[Code::outside] = 2;
+    s.bands = {{"20m", 62, {}}, {"40m", 41, {}}, {"160m", 2, {}}};
+    s.bands[0].counts[Code::wrongBand] = s.bands[0].counts[Code::unique] = s.bands[0].counts[Code::dupe] = 1;
+    s.bands[1].counts[Code::nil] = 1;
+    s.bands[2].counts[Code::outside] = 2;
     s.clockOffset = -2;
-    s.findings = {{30, "K1BB", "40m", "2026-03-07 1300", Code::nil, "", ""},
-                  {12, "ZL9ZZ", "20m", "2026-03-07 1200", Code::unique, "", "ZL9ZY"},
-                  {14, "K1BB", "20m", "2026-03-07 1210", Code::wrongBand, "15m", ""}};
-    const std::string text = UbnReport(s, 3);
+    s.findings = {Flagged(30, "K1BB", "40m", "2026-03-07 1300", Code::nil, ""),
+                  Flagged(12, "ZL9ZZ", "20m", "2026-03-07 1200", Code::unique, "", {{"ZL9ZY", 3}, {"ZL9ZX", 12}}),
+                  Flagged(14, "K1BB", "20m", "2026-03-07 1210", Code::wrongBand, "15m"),
+                  Flagged(40, "N0CALL", "160m", "2026-03-07 1400", Code::outside, "")};
+    std::vector<StationResult> one = {s};
+    ApplyPenalty(one, Penalty::triple);
+    const std::string text = UbnReport(one[0], 3, Penalty::triple);
     EXPECT_NE(text.find("UBN report of PA/DL1AA/P"), std::string::npos);
-    EXPECT_NE(text.find("20m           60 / 50      58 / 49\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("score            6000         5655\n"), std::string::npos) << text;
+    // Columns: the claimed summary's bands, then those only the lines have;
+    // each code's share of the band's lines; the error rate over the claimed
+    // QSOs ("-" where the plug-in counted none).
+    EXPECT_NE(text.find("                        20m        40m       160m      total\n"
+                        "raw QSOs                 62         41          2        105\n"
+                        "NIL                       0   1   2.4%          0   1   1.0%\n"
+                        "BUSTED_CALL               0          0          0          0\n"
+                        "BUSTED_EXCHANGE           0          0          0          0\n"
+                        "WRONG_BAND         1   1.6%          0          0   1   1.0%\n"
+                        "UNIQUE             1   1.6%          0          0   1   1.0%\n"
+                        "DUPE               1   1.6%          0          0   1   1.0%\n"
+                        "OUTSIDE                   0          0   2 100.0%   2   1.9%\n"
+                        "claimed QSOs             60         40          0        100\n"
+                        "final QSOs               58         39          0         97\n"
+                        "error rate             1.7%       2.5%          -       2.0%\n"
+                        "claimed mults            50         30          0         60\n"
+                        "final mults              49         30          0         58\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("claimed score      100 points x 60 mults = 6000\n"
+                        "checked score      97 points x 58 mults = 5626\n"
+                        "penalty            triple: each NIL and BUSTED_CALL also costs three times the QSO's points, 3 points\n"
+                        "                   1 QSO is NIL or BUSTED_CALL: 3 penalty points\n"
+                        "final score        (97 - 3 points) x 58 mults = 5452\n"
+                        "score reduction    548 (9.13 % of the claimed score)\n"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("2 minutes behind"), std::string::npos);
-    // Bands in the summary's order: 20m before 40m.
+    // Findings by band in the table's order; a UNIQUE with its possible calls.
     EXPECT_NE(text.find("  line 14     2026-03-07 1210  K1BB         WRONG_BAND       correct: 15m\n"), std::string::npos)
         << text;
-    EXPECT_LT(text.find("\n20m\n  line 12     2026-03-07 1200  ZL9ZZ        UNIQUE           possible: ZL9ZY\n"),
-              text.find("\n40m\n  line 30     2026-03-07 1300  K1BB         NIL\n"))
+    const size_t band20 = text.find("\n20m\n  line 12     2026-03-07 1200  ZL9ZZ        UNIQUE           possible: ZL9ZY(3) ZL9ZX(12)\n"),
+                 band40 = text.find("\n40m\n  line 30     2026-03-07 1300  K1BB         NIL\n"),
+                 band160 = text.find("\n160m\n  line 40     2026-03-07 1400  N0CALL       OUTSIDE\n");
+    EXPECT_LT(band20, band40) << text;
+    EXPECT_LT(band40, band160) << text;
+    EXPECT_NE(band160, std::string::npos) << text;
+    EXPECT_NE(text.find("How others copied you, in 0 QSOs of other logs with you (their loss, not yours):\n"
+                        "  every log that worked you copied your call and number right\n\n"
+                        "NILs you caused in other logs: their QSOs with you that your log lacks, 0\n"),
+              std::string::npos)
         << text;
     EXPECT_EQ(CallFileName("PA/DL1AA/P"), "PA_DL1AA_P");
     EXPECT_EQ(CallFileName("../X"), "___X");
