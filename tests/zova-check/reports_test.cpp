@@ -8,6 +8,7 @@
 #include "penalty.h"
 #include "reports.h"
 #include "results_html.h"
+#include "station_details.h"
 #include "ubn_report.h"
 
 namespace {
@@ -178,6 +179,86 @@ TEST(Reports, UbnReportHasTheBandTableTheScoresAndTheFlaggedQsosByBand) {
     EXPECT_EQ(clash[0].ubnFile, "PA_K1A");
     EXPECT_EQ(clash[1].ubnFile, "PA_K1A-2");
     EXPECT_EQ(clash[2].ubnFile, "PA_K1A-3");
+}
+
+TEST(Penalty, TakesItsPointsPerNilAndBustedCallOffTheCheckedPointsNeverBelowZero) {
+    SummaryFigures checked;
+    checked.total.points = 10;
+    checked.total.multipliers = 7;
+    checked.score = 71;  // the plug-in's own figure stands when nothing is taken
+    struct Case {
+        const char* name;
+        long long nilAndBusted, expected;
+    };
+    for (const Case& c : {Case{"none", 4, 71}, Case{"qso", 0, 71}, Case{"qso", 4, 42}, Case{"points", 4, 42},
+                          Case{"triple", 2, 28}, Case{"triple", 4, 0}}) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.nilAndBusted));
+        const std::optional<Penalty> penalty = ParsePenalty(c.name);
+        ASSERT_TRUE(penalty);
+        EXPECT_EQ(PenaltyName(*penalty), std::string(c.name));
+        EXPECT_EQ(FinalScore(checked, PenaltyPerQso(*penalty) * c.nilAndBusted), c.expected);
+    }
+    EXPECT_FALSE(ParsePenalty("Triple"));
+    EXPECT_FALSE(ParsePenalty(""));
+    // Only NIL and BUSTED_CALL are penalized: a wrong number or band loses the QSO only.
+    std::vector<StationResult> stations(1);
+    for (Code code : kListedCodes) stations[0].counts[code] = 1;
+    ApplyPenalty(stations, Penalty::triple);
+    EXPECT_EQ(stations[0].penaltyPoints, 6);
+}
+
+TEST(ErrorRateChart, EachLogFallsIntoTheBarOfItsWholePercent) {
+    // lost of claimed QSOs -> bar: the edges are exact, 10 % and more share the last bar.
+    struct Case {
+        size_t lost;
+        long long qsos;
+        size_t bar;
+    };
+    std::vector<StationResult> stations;
+    std::array<size_t, kErrorRateBins> expected{};
+    for (const Case& c : {Case{0, 50, 0}, Case{1, 101, 0}, Case{1, 100, 1}, Case{95, 1000, 9}, Case{1, 10, 10},
+                          Case{30, 30, 10}, Case{5, 0, kErrorRateBins}}) {
+        StationResult& s = stations.emplace_back();
+        s.counts[Code::nil] = c.lost;
+        s.claimed.total.qsos = c.qsos;
+        if (c.bar < kErrorRateBins) ++expected[c.bar];  // a log without a counted QSO has no rate
+    }
+    EXPECT_EQ(ErrorRateHistogram(stations), expected);
+    const std::string chart = ErrorRateChart(stations);
+    EXPECT_NE(chart.find("Error rates of the 6 logs"), std::string::npos);
+    EXPECT_NE(chart.find("<rect class=\"bar\" data-logs=\"2\""), std::string::npos);
+    EXPECT_NE(chart.find("Median error rate 5.25 %, mean 20.25 %, highest 100.00 %."), std::string::npos) << chart;
+    EXPECT_NE(ErrorRateChart({}).find("No log has a counted QSO."), std::string::npos);
+}
+
+TEST(PossibleCalls, NearWorkedCallsMostLogsFirstAfterTheCheckersPick) {
+    Contest contest;
+    std::vector<WorkedCall> worked;
+    const auto call = [&](const std::string& text, uint32_t logs) {
+        const uint32_t id = contest.calls.Id(text);
+        worked.resize(contest.calls.size());
+        worked[id].logs = worked[id].qsos = logs;
+        return id;
+    };
+    const uint32_t unique = call("W0KEB", 1);
+    call("W0KEA", 134);       // one edit
+    call("W0KE", 12);         // one lost
+    call("WB0KEB", 12);       // one added, same count: by call
+    const uint32_t portable = call("LZ/W0KEB/P", 2);  // a portable part
+    call("K0KEA", 40);        // two edits
+    call("N0XYZ", 500);       // far
+    call("W0KEC", 0);         // known, but nobody worked it
+    const uint32_t busy = call("W0KED", 3);
+    const auto text = [](const std::vector<PossibleCall>& list) {
+        std::string out;
+        for (const PossibleCall& p : list) out += p.call + "(" + std::to_string(p.logs) + ") ";
+        return out;
+    };
+    EXPECT_EQ(text(PossibleCalls(contest, worked, unique)), "W0KEA(134) K0KEA(40) W0KE(12) WB0KEB(12) W0KED(3) ");
+    EXPECT_EQ(text(PossibleCalls(contest, worked, unique, busy, 3)), "W0KED(3) W0KEA(134) K0KEA(40) ");
+    EXPECT_EQ(text(PossibleCalls(contest, worked, unique, kNoText, 10)),
+              "W0KEA(134) K0KEA(40) W0KE(12) WB0KEB(12) W0KED(3) LZ/W0KEB/P(2) ");
+    EXPECT_EQ(text(PossibleCalls(contest, worked, portable)), "W0KEB(1) ");
 }
 
 }  // namespace
