@@ -231,7 +231,7 @@ TEST(ErrorRateChart, EachLogFallsIntoTheBarOfItsWholePercent) {
     EXPECT_NE(ErrorRateChart({}).find("No log has a counted QSO."), std::string::npos);
 }
 
-TEST(PossibleCalls, NearWorkedCallsMostLogsFirstAfterTheCheckersPick) {
+TEST(PossibleCalls, NearestWorkedCallsFirstThenMostLogsAfterTheCheckersPick) {
     Contest contest;
     std::vector<WorkedCall> worked;
     const auto call = [&](const std::string& text, uint32_t logs) {
@@ -254,10 +254,11 @@ TEST(PossibleCalls, NearWorkedCallsMostLogsFirstAfterTheCheckersPick) {
         for (const PossibleCall& p : list) out += p.call + "(" + std::to_string(p.logs) + ") ";
         return out;
     };
-    EXPECT_EQ(text(PossibleCalls(contest, worked, unique)), "W0KEA(134) K0KEA(40) W0KE(12) WB0KEB(12) W0KED(3) ");
-    EXPECT_EQ(text(PossibleCalls(contest, worked, unique, busy, 3)), "W0KED(3) W0KEA(134) K0KEA(40) ");
+    // A portable part, then one edit (by logs, then call), then two.
+    EXPECT_EQ(text(PossibleCalls(contest, worked, unique)), "LZ/W0KEB/P(2) W0KEA(134) W0KE(12) WB0KEB(12) W0KED(3) ");
+    EXPECT_EQ(text(PossibleCalls(contest, worked, unique, busy, 3)), "W0KED(3) LZ/W0KEB/P(2) W0KEA(134) ");
     EXPECT_EQ(text(PossibleCalls(contest, worked, unique, kNoText, 10)),
-              "W0KEA(134) K0KEA(40) W0KE(12) WB0KEB(12) W0KED(3) LZ/W0KEB/P(2) ");
+              "LZ/W0KEB/P(2) W0KEA(134) W0KE(12) WB0KEB(12) W0KED(3) K0KEA(40) ");
     EXPECT_EQ(text(PossibleCalls(contest, worked, portable)), "W0KEB(1) ");
 }
 

@@ -12,6 +12,17 @@ namespace {
 
 constexpr uint32_t kNoLog = UINT32_MAX;
 
+// How near a possible call is: the same but for a portable part (0), one
+// edit (1) or two (2) away; 3 for none of these.
+int Nearness(const std::string& logged, const std::string& call) {
+    switch (CallEvidence(logged, call)) {
+    case 3:
+    case 2: return 0;
+    case 1: return EditDistance(logged, call) <= 1 ? 1 : 2;
+    default: return 3;
+    }
+}
+
 // A call's letters, digits and other characters as bits, for a cheap lower
 // bound of the edits between two calls: every character kind one call has and
 // the other lacks needs an edit of its own.
@@ -49,7 +60,7 @@ std::vector<PossibleCall> PossibleCalls(const Contest& contest, const std::vecto
                                         uint32_t first, size_t most) {
     const std::string& text = contest.calls.Text(call);
     const uint64_t kinds = CharacterKinds(text);
-    std::vector<PossibleCall> found;
+    std::vector<std::pair<int, PossibleCall>> found;  // (nearness, call)
     for (uint32_t other = 0; other < worked.size(); ++other) {
         if (other == call || other == first || worked[other].logs == 0) continue;
         const std::string& candidate = contest.calls.Text(other);
@@ -57,14 +68,16 @@ std::vector<PossibleCall> PossibleCalls(const Contest& contest, const std::vecto
         const bool farApart = std::popcount(kinds & ~theirs) > 2 || std::popcount(theirs & ~kinds) > 2;
         // A portable part added or dropped may be far in edits: the bases tell.
         if (farApart && candidate.find('/') == std::string::npos && text.find('/') == std::string::npos) continue;
-        if (CallEvidence(text, candidate) >= 1) found.push_back({candidate, worked[other].logs});
+        if (const int near = Nearness(text, candidate); near < 3) found.push_back({near, {candidate, worked[other].logs}});
     }
-    std::sort(found.begin(), found.end(), [](const PossibleCall& a, const PossibleCall& b) {
-        return a.logs != b.logs ? a.logs > b.logs : a.call < b.call;
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return a.second.logs != b.second.logs ? a.second.logs > b.second.logs : a.second.call < b.second.call;
     });
-    if (first != kNoText) found.insert(found.begin(), {contest.calls.Text(first), worked[first].logs});
-    if (found.size() > most) found.resize(most);
-    return found;
+    std::vector<PossibleCall> calls;
+    if (first != kNoText) calls.push_back({contest.calls.Text(first), worked[first].logs});
+    for (size_t i = 0; i < found.size() && calls.size() < most; ++i) calls.push_back(found[i].second);
+    return calls;
 }
 
 void AddStationDetails(std::vector<StationResult>& stations, const SubmittedLogs& in, const CheckOutcome& outcome) {

@@ -22,10 +22,11 @@ struct WorkedCall {
 // Per call id of the contest.
 std::vector<WorkedCall> WorkedCalls(const Contest& contest, const CheckOutcome& outcome);
 
-// The calls a UNIQUE's call may be a miscopy of: worked calls one or two
-// edits away, or the same but for a portable prefix or suffix, those most
-// logs worked first (then by call), at most `most`. `first`, the cross-check's
-// pick (the call active on the band then), leads the list when given.
+// The calls a UNIQUE's call may be a miscopy of: worked calls the same but
+// for a portable prefix or suffix, then one edit away, then two, each kind
+// those most logs worked first (then by call), at most `most`. `first`, the
+// cross-check's pick (the call active on the band then), leads the list when
+// given.
 std::vector<PossibleCall> PossibleCalls(const Contest& contest, const std::vector<WorkedCall>& worked, uint32_t call,
                                         uint32_t first = kNoText, size_t most = 5);
 
