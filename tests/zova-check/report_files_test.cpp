@@ -284,7 +284,13 @@ TEST_F(ZovaCheckReports, AnOutputThatCannotBeWrittenFailsTheRunAndSaysWhy) {
     const Outcome run = RunProgram(kCheck, {"--out", "out", "logs"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot write the results in "), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("/out: Is a directory"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("/out: matches.csv: Is a directory"), std::string::npos) << run.err;
+    // The others were written; a report that cannot be is named too.
+    EXPECT_TRUE(FileExists("out/results.csv"));
+    fs::create_directories("again/ubn/W3DD.txt");
+    const Outcome again = RunProgram(kCheck, {"--out", "again", "logs"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("/again: ubn/W3DD.txt: Is a directory"), std::string::npos) << again.err;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calendar.h"
@@ -342,19 +343,29 @@ void WriteOutputs(const fs::path& out, std::vector<StationResult>& stations, con
     const ContestFigures contest = SummarizeContest(stations, outcome);
     const std::vector<MissingLog> missing =
         MissingLogs(in.contest, WorkedCalls(in.contest, outcome), size_t(options.missingLogs));
+    // matches.csv, a row per QSO, is written beside the other outputs.
+    std::string matchesWhy;
+    bool matchesWritten = false;
+    std::thread matches([&] { matchesWritten = WriteMatchesCsv(out / "matches.csv", in, outcome, matchesWhy); });
+    // Each file named in the message of the first that cannot be written.
     std::string why;
-    bool written = WriteWholeFile(out / "findings.csv", FindingsCsv(stations), why) &&
-                   WriteWholeFile(out / "results.csv", ResultsCsv(stations), why) &&
-                   WriteWholeFile(out / "results.html",
-                                  ResultsHtml(stations, "ZOVA WW RTTY CONTEST: checked results", contest,
-                                              options.penalty),
-                                  why) &&
-                   WriteWholeFile(out / "contest.txt", ContestText(contest), why) &&
-                   WriteWholeFile(out / "missing-logs.csv", MissingLogsCsv(missing), why) &&
-                   WriteMatchesCsv(out / "matches.csv", in, outcome, why);
+    const auto put = [&](const std::string& name, const std::string& text) {
+        std::string reason;
+        if (WriteWholeFile(out / name, text, reason)) return true;
+        why = name + ": " + reason;
+        return false;
+    };
+    bool written = put("findings.csv", FindingsCsv(stations)) && put("results.csv", ResultsCsv(stations)) &&
+                   put("results.html", ResultsHtml(stations, "ZOVA WW RTTY CONTEST: checked results", contest,
+                                                   options.penalty)) &&
+                   put("contest.txt", ContestText(contest)) && put("missing-logs.csv", MissingLogsCsv(missing));
     for (const StationResult& s : stations)
-        written = written &&
-                  WriteWholeFile(out / "ubn" / (s.ubnFile + ".txt"), UbnReport(s, options.window, options.penalty), why);
+        written = written && put("ubn/" + s.ubnFile + ".txt", UbnReport(s, options.window, options.penalty));
+    matches.join();
+    if (written && !matchesWritten) {
+        written = false;
+        why = "matches.csv: " + matchesWhy;
+    }
     if (!written) Fail(kExitFailure, "cannot write the results in " + out.string() + ": " + why);
 }
 
