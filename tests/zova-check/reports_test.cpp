@@ -167,7 +167,7 @@ TEST(Reports, UbnReportHasTheBandTableTheScoresAndTheFlaggedQsosByBand) {
     EXPECT_LT(band40, band160) << text;
     EXPECT_NE(band160, std::string::npos) << text;
     EXPECT_NE(text.find("How others copied you, in 0 QSOs of other logs with you (their loss, not yours):\n"
-                        "  every log that worked you copied your call and number right\n\n"
+                        "  no other log holds a QSO with you\n\n"
                         "NILs you caused in other logs: their QSOs with you that your log lacks, 0\n"),
               std::string::npos)
         << text;

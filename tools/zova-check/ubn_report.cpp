@@ -173,7 +173,8 @@ std::string InOtherLogs(const StationResult& s) {
             .push_back(&loss);
     out += "\nHow others copied you, in " + Plural(s.inOtherLogs, "QSO", "QSOs") +
            " of other logs with you (their loss, not yours):\n";
-    if (call.empty() && number.empty()) out += "  every log that worked you copied your call and number right\n";
+    if (s.inOtherLogs == 0) out += "  no other log holds a QSO with you\n";
+    else if (call.empty() && number.empty()) out += "  every log that worked you copied your call and number right\n";
     if (!call.empty()) out += "your call miscopied, " + std::to_string(call.size()) + ":\n";
     for (const LossInOtherLog* loss : call) out += OtherLogLine(*loss);
     if (!number.empty()) out += "your number miscopied, " + std::to_string(number.size()) + ":\n";
