@@ -148,7 +148,7 @@ TEST_F(ZovaCheck, HandMadeContestGivesItsFindingsAndThePluginsScores) {
     EXPECT_EQ(Csv("out/results.csv")[2][0], "N2CC");
 
     const std::string ubn = ReadFileBytes("out/ubn/DL1AA.txt");
-    EXPECT_NE(ubn.find("score              25            9\n"), std::string::npos) << ubn;
+    EXPECT_NE(ubn.find("checked score      3 points x 3 mults = 9\n"), std::string::npos) << ubn;
     EXPECT_NE(ubn.find("  line 4      2026-03-07 1210  N2CC         BUSTED_EXCHANGE  correct: 0099\n"),
               std::string::npos) << ubn;
     // What other logs lost on QSOs with the station.

@@ -1,7 +1,8 @@
 // zova-check: cross-checks every submitted log of a ZOVA WW RTTY contest
 // against the others and scores each log twice with the contest plug-in
 // itself: as claimed (every QSO) and as checked (the QSOs that kept their
-// credit). Writes findings.csv, results.csv, results.html and ubn/CALL.txt.
+// credit). Writes findings.csv, results.csv, results.html, contest.txt,
+// missing-logs.csv, matches.csv and ubn/CALL.txt.
 // A run reads the logs, scores them and checks them against each other, and
 // writes its outputs, in that order.
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calendar.h"
@@ -21,13 +23,19 @@
 #include "exit_status.h"
 #include "log_files.h"
 #include "log_format.h"
+#include "matches_csv.h"
 #include "messages.h"
+#include "missing_logs.h"
+#include "penalty.h"
 #include "plugin_library.h"
 #include "plugin_scoring.h"
 #include "reports.h"
+#include "results_html.h"
+#include "station_details.h"
 #include "text.h"
 #include "tool_platform.h"
 #include "tool_version.h"
+#include "ubn_report.h"
 #include "whole_file.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +58,8 @@ struct Options {
     std::string plugin;
     std::vector<std::string> preferred;       // --prefer
     std::optional<std::string> categoryFile;  // --categories
+    Penalty penalty = Penalty::none;
+    int missingLogs = 10;  // --missing-logs: the fewest logs that worked a call missing-logs.csv lists
 
     int Jobs() const { return jobs ? jobs : tool::ProcessorCount(); }
 };
@@ -93,7 +103,8 @@ cli::CommandLine ZovaCheckCommandLine(Options& options) {
     line.about = kAbout;
     line.groups = {{"Options:", {
         {"--out", "DIR",
-         "where the results go (created when missing): findings.csv, results.csv, results.html, ubn/CALL.txt",
+         "where the results go (created when missing): findings.csv, results.csv, results.html, contest.txt, "
+         "missing-logs.csv, matches.csv, ubn/CALL.txt",
          cli::Text(options.out)},
         {"--start", "WHEN", "contest start, YYYY-MM-DD or \"YYYY-MM-DD HHMM\" (UTC)", PeriodEdge(options, false)},
         {"--end", "WHEN",
@@ -114,6 +125,18 @@ cli::CommandLine ZovaCheckCommandLine(Options& options) {
          "a CSV of CALL,CATEGORY lines: each station's category, over its Cabrillo CATEGORY-* headers (ADIF "
          "logs have none); a station with neither is UNKNOWN",
          cli::Text(options.categoryFile)},
+        {"--penalty", "KIND",
+         "what a NIL or BUSTED_CALL costs beyond its QSO: none (default), qso (one QSO more), points (the QSO's "
+         "points), triple (three times them); every QSO is one point here. The final score, which ranks, is "
+         "(checked points - penalty points, not below 0) x checked mults",
+         [&options](const std::string& option, const std::string& value) {
+             const std::optional<Penalty> penalty = ParsePenalty(value);
+             if (!penalty) throw UsageError(option + " " + Clip(value) + " is not none, qso, points or triple");
+             options.penalty = *penalty;
+         }},
+        {"--missing-logs", "N",
+         "missing-logs.csv lists the calls that N logs or more worked and that sent no log (default 10)",
+         cli::WholeNumber(options.missingLogs, 1)},
     }, ""}};
     line.closing = kClosing;
     line.version = std::string("zova-check ") + kToolsVersion +
@@ -277,7 +300,8 @@ StationResult Station(const SubmittedLogs& in, size_t index, const ScoredLog& cl
 // Throws when the plug-in cannot be run.
 std::vector<StationResult> ScoreAndCheck(SubmittedLogs& in, const std::vector<LogToScore>& toScore,
                                          const Options& options, ScoringSetup& setup, ProgressBar& bar,
-                                         const std::map<std::string, std::string>& categories) {
+                                         const std::map<std::string, std::string>& categories,
+                                         CheckOutcome& outcome) {
     const size_t logs = in.logs.size();
     setup.progress = [&](size_t done) { bar.Show(done); };
     const std::vector<std::vector<bool>> inPeriod = QsosInPeriod(in.contest, options.period);
@@ -290,7 +314,7 @@ std::vector<StationResult> ScoreAndCheck(SubmittedLogs& in, const std::vector<Lo
     CheckRules rules;
     rules.windowMinutes = options.window;
     rules.threads = options.Jobs();
-    const CheckOutcome outcome = CrossCheck(in.contest, rules);
+    outcome = CrossCheck(in.contest, rules);
 
     const std::vector<std::vector<bool>> credited = CreditedQsos(outcome);
     std::vector<LogToScore> losing;
@@ -310,18 +334,39 @@ std::vector<StationResult> ScoreAndCheck(SubmittedLogs& in, const std::vector<Lo
 
 // ---- Write.
 
-void WriteOutputs(const fs::path& out, std::vector<StationResult>& stations, int window) {
+void WriteOutputs(const fs::path& out, std::vector<StationResult>& stations, const SubmittedLogs& in,
+                  const CheckOutcome& outcome, const Options& options) {
     AssignUbnFiles(stations);
+    ApplyPenalty(stations, options.penalty);
     AssignPlaces(stations);
-    CollectSeenByOthers(stations);
+    AddStationDetails(stations, in, outcome);
+    const ContestFigures contest = SummarizeContest(stations, outcome);
+    const std::vector<MissingLog> missing =
+        MissingLogs(in.contest, WorkedCalls(in.contest, outcome), size_t(options.missingLogs));
+    // matches.csv, a row per QSO, is written beside the other outputs.
+    std::string matchesWhy;
+    bool matchesWritten = false;
+    std::thread matches([&] { matchesWritten = WriteMatchesCsv(out / "matches.csv", in, outcome, matchesWhy); });
+    // Each file named in the message of the first that cannot be written.
     std::string why;
-    bool written = WriteWholeFile(out / "findings.csv", FindingsCsv(stations), why) &&
-                   WriteWholeFile(out / "results.csv", ResultsCsv(stations), why) &&
-                   WriteWholeFile(out / "results.html",
-                                  ResultsHtml(stations, "ZOVA WW RTTY CONTEST: checked results"), why);
+    const auto put = [&](const std::string& name, const std::string& text) {
+        std::string reason;
+        if (WriteWholeFile(out / name, text, reason)) return true;
+        why = name + ": " + reason;
+        return false;
+    };
+    bool written = put("findings.csv", FindingsCsv(stations)) && put("results.csv", ResultsCsv(stations)) &&
+                   put("results.html", ResultsHtml(stations, "ZOVA WW RTTY CONTEST: checked results", contest,
+                                                   options.penalty)) &&
+                   put("contest.txt", ContestText(contest)) && put("missing-logs.csv", MissingLogsCsv(missing));
     for (const StationResult& s : stations)
-        written = written && WriteWholeFile(out / "ubn" / (s.ubnFile + ".txt"), UbnReport(s, window), why);
-    if (!written) Fail(kExitFailure, "cannot write the results in " + out.string());
+        written = written && put("ubn/" + s.ubnFile + ".txt", UbnReport(s, options.window, options.penalty));
+    matches.join();
+    if (written && !matchesWritten) {
+        written = false;
+        why = "matches.csv: " + matchesWhy;
+    }
+    if (!written) Fail(kExitFailure, "cannot write the results in " + out.string() + ": " + why);
 }
 
 int Run(int argc, char** argv) {
@@ -350,8 +395,9 @@ int Run(int argc, char** argv) {
         setup.jobs = options.Jobs();
         ProgressBar bar(2 * in.logs.size(), tool::StderrIsTerminal());
         std::vector<StationResult> stations;
+        CheckOutcome outcome;
         try {
-            stations = ScoreAndCheck(in, toScore, options, setup, bar, categories);
+            stations = ScoreAndCheck(in, toScore, options, setup, bar, categories, outcome);
         } catch (const std::exception& failure) {
             bar.Interrupt();
             fs::remove_all(setup.workFolder, error);
@@ -359,7 +405,7 @@ int Run(int argc, char** argv) {
         }
         fs::remove_all(setup.workFolder, error);
 
-        WriteOutputs(out, stations, options.window);
+        WriteOutputs(out, stations, in, outcome, options);
         size_t qsos = 0, flagged = 0;
         for (const StationResult& s : stations) {
             qsos += s.counts.Total();
