@@ -166,4 +166,27 @@ TEST_F(ZovaScore, AClaimedScoreOfZeroIsNoClaim) {
     EXPECT_NE(ReadFileBytes("z.json").find("\"claimed_score\": null"), npos);
 }
 
+// A log of another mode scores 0 with every QSO a Bad QSO; the run says so
+// and where to see why, and says nothing when some QSO counts.
+TEST_F(ZovaScore, ALogRejectedWholeIsNamed) {
+    WriteFileBytes("cw.log",
+                   "START-OF-LOG: 3.0\r\nCALLSIGN: DL5ZOV\r\n"
+                   "QSO: 14025 CW 2026-03-07 1200 DL5ZOV 599 0042 AA1A 599 0001\r\n"
+                   "QSO: 14025 CW 2026-03-07 1201 DL5ZOV 599 0043 AA2A 599 0007\r\nEND-OF-LOG:\r\n");
+    const Outcome cw = Zova({"cw.log"});
+    ASSERT_EQ(cw.status, 0) << cw.err;
+    EXPECT_NE(cw.err.find("note: the plug-in rejected every QSO of cw.log (2 Bad QSOs); --list shows why\n"), npos)
+        << cw.err;
+    const Outcome listed = Zova({"--list", "cw.log"});
+    EXPECT_EQ(listed.err.find("rejected every QSO"), npos) << listed.err;
+    EXPECT_NE(listed.out.find("WRONG MODE"), npos) << listed.out;
+
+    WriteFileBytes("mixed.log",
+                   "START-OF-LOG: 3.0\r\nCALLSIGN: DL5ZOV\r\n"
+                   "QSO: 14025 CW 2026-03-07 1200 DL5ZOV 599 0042 AA1A 599 0001\r\n"
+                   "QSO: 14085 RY 2026-03-07 1201 DL5ZOV 599 0043 AA2A 599 0007\r\nEND-OF-LOG:\r\n");
+    const Outcome mixed = Zova({"mixed.log"});
+    EXPECT_EQ(mixed.err.find("rejected every QSO"), npos) << mixed.err;
+}
+
 }  // namespace

@@ -242,6 +242,11 @@ void Report(const Options& options, const ScoringInput& in, const FeedResult& re
         report.claimedScore = in.log.claimedScore;
         WriteOutput(outputs.json, ScoreJson(report), "the JSON report");
     }
+    // A log the plug-in rejects whole (a CW log, a log of another band plan)
+    // scores 0 with every QSO a Bad QSO: say why, not only that.
+    if (figures && figures->total.qsos == 0 && figures->badQsos > 0 && !options.list)
+        Say("note: the plug-in rejected every QSO of " + Clip(in.path, kFileNameClip) + " (" +
+            std::to_string(figures->badQsos) + " Bad QSOs); --list shows why");
     if (in.log.claimedScore && figures && *in.log.claimedScore != figures->score)
         Say("note: " + Clip(in.path, kFileNameClip) + " claims a score of " + std::to_string(*in.log.claimedScore) +
             " (CLAIMED-SCORE:), the plug-in scores " + std::to_string(figures->score));
