@@ -944,6 +944,27 @@ TEST_P(HostThreading, UnloadRightAfterAReset) {
     ExpectUnloadedCleanly(setup, TimedUnload("unload right after the reset"));
 }
 
+// The first call into the host in the process is still under way when the
+// unload begins: the host stalls in the start's first macro (on its own
+// thread) or serves it only in the close's wait (on the unloading thread).
+// Neither the call's way back nor the thread's end may need the loader lock
+// the unload holds, so the unload ends cleanly once the host answers. (ctest
+// runs each test in a process of its own: here nothing has made a call before.)
+TEST_P(HostThreading, UnloadWhileTheFirstMacroIsInTheHost) {
+    Settings("setup_view_pref=1\r\nsetup_view_prev_qso=1\r\n");
+    dorv->SetDialFrequency(14080000);
+    dorv->StallNextCall(300);
+    ASSERT_EQ(Reset(), 1);
+    HWND setup = FindOwnDialog(kSetupCaption);
+    ASSERT_NE(setup, nullptr);
+    if (GetParam() == DorvHome::ownThread)
+        ASSERT_TRUE(SleepUntil([&] { return dorv->CallsBegun() >= 1; }, kWaitMs)) << "the macro reached the host";
+    else
+        Sleep(200);  // the macro waits for this thread, which does not pump
+    ExpectUnloadedCleanly(setup, TimedUnload("unload while the first macro is in the host"));
+    EXPECT_FALSE(dorv->Macros().empty()) << "the macro was under way and carried out";
+}
+
 TEST_P(HostThreading, UnloadOnceTheStartHasRun) {
     HWND setup = StartAll();
     ASSERT_NE(setup, nullptr);
