@@ -54,7 +54,12 @@ DWORD WINAPI CompanionThreadMain(LPVOID parameter) {
                                                      IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR)));
         {
             SetupDialog setup(shared, icon.get());
-            setup.Run([&] { SetEvent(shared.started.get()); });
+            setup.Run([&] {
+                SetEvent(shared.started.get());
+                // The reset's wait may still be dispatching the start's own
+                // calls; a call sent now could be served inside it.
+                WaitForSingleObject(shared.released.get(), DWORD(kStartWaitLimit.count()));
+            });
             // The windows go here, and the host's interface with them.
         }
         if (shared.unloading.load()) apartment.Keep();
@@ -76,6 +81,7 @@ bool CompanionThread::Start(ContestLink& contest) {
     shared.module.store(DialogBase::ThisModule());
     closing_.store(false);
     ResetEvent(shared.started.get());
+    ResetEvent(shared.released.get());
     shared.threads.fetch_add(1);
     OwnedEvent thread(CreateThread(nullptr, 0, CompanionThreadMain, &shared, 0, nullptr));
     if (!thread) {
@@ -88,6 +94,7 @@ bool CompanionThread::Start(ContestLink& contest) {
     // be this thread's: those calls are served while waiting. The start
     // macros and the first refresh come after this returns.
     WaitServingCom(shared.started.get(), DWORD(kStartWaitLimit.count()));
+    SetEvent(shared.released.get());
     return shared.setupWindow.load() != nullptr;
 }
 
