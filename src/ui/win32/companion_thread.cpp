@@ -11,7 +11,9 @@
 // still reaches DllMain, which closes the windows with a bounded wait. What
 // the thread does after its start must not need the loader lock, which the
 // unloading thread holds: the module handle is looked up before, the host's
-// interface (and its proxy) is attached during the start, and at an unload
+// interface (and its proxy) is attached during the start, a text is made and
+// freed there as a call's argument is (Wine's oleaut32 finds its tracing
+// entry points on first use, under the loader lock), and at an unload
 // the apartment is not torn down by hand (CoUninitialize may free libraries)
 // but by the thread's exit. Counting itself out is the thread's last act in
 // the library's code. Should the close time out all the same, the library
