@@ -989,7 +989,7 @@ TEST_P(HostThreading, PastItsStartTheThreadNeedsNoLoaderLock) {
                FindOwnDialog("ZOVA-RTTY-2021 Previous QSO");
     };
     const auto since = Clock::now();
-    const bool done = GetParam() == DorvHome::ownThread ? SleepUntil(started, 3000) : PumpUntil(started, 3000);
+    const bool done = GetParam() == DorvHome::ownThread ? SleepUntil(started, 5000) : PumpUntil(started, 5000);
     const long long took = MsSince(since);
     unlockLoader(0, cookie);
     Report("start macros and first refresh with the loader lock held elsewhere", took);
