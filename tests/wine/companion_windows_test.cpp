@@ -944,6 +944,59 @@ TEST_P(HostThreading, UnloadRightAfterAReset) {
     ExpectUnloadedCleanly(setup, TimedUnload("unload right after the reset"));
 }
 
+// The first call into the host in the process is still under way when the
+// unload begins: the host stalls in the start's first macro (on its own
+// thread) or serves it only in the close's wait (on the unloading thread).
+// Neither the call's way back nor the thread's end may need the loader lock
+// the unload holds, so the unload ends cleanly once the host answers. (ctest
+// runs each test in a process of its own: here nothing has made a call before.)
+TEST_P(HostThreading, UnloadWhileTheFirstMacroIsInTheHost) {
+    Settings("setup_view_pref=1\r\nsetup_view_prev_qso=1\r\n");
+    dorv->SetDialFrequency(14080000);
+    dorv->StallNextCall(300);
+    ASSERT_EQ(Reset(), 1);
+    HWND setup = FindOwnDialog(kSetupCaption);
+    ASSERT_NE(setup, nullptr);
+    if (GetParam() == DorvHome::ownThread)
+        ASSERT_TRUE(SleepUntil([&] { return dorv->CallsBegun() >= 1; }, kWaitMs)) << "the macro reached the host";
+    else
+        Sleep(200);  // the macro waits for this thread, which does not pump
+    ExpectUnloadedCleanly(setup, TimedUnload("unload while the first macro is in the host"));
+    EXPECT_FALSE(dorv->Macros().empty()) << "the macro was under way and carried out";
+}
+
+// What a clean unload relies on: once the reset has returned, the thread's
+// calls into the host and its first refresh need nothing the loader lock
+// guards. This thread takes the loader lock, as FreeLibrary does, and waits
+// for the start macros, the first refresh's spot and the windows it opens,
+// serving the host's object if it lives here, as the close's wait does.
+TEST_P(HostThreading, PastItsStartTheThreadNeedsNoLoaderLock) {
+    Settings("setup_view_pref=1\r\nsetup_view_prev_qso=1\r\n");
+    dorv->SetDialFrequency(14080000);
+    using LockLoader = LONG(NTAPI*)(ULONG flags, ULONG* disposition, ULONG_PTR* cookie);
+    using UnlockLoader = LONG(NTAPI*)(ULONG flags, ULONG_PTR cookie);
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    auto lockLoader = reinterpret_cast<LockLoader>(reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrLockLoaderLock")));
+    auto unlockLoader = reinterpret_cast<UnlockLoader>(reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrUnlockLoaderLock")));
+    ASSERT_NE(lockLoader, nullptr);
+    ASSERT_NE(unlockLoader, nullptr);
+    ASSERT_EQ(Reset(), 1);
+
+    ULONG_PTR cookie = 0;
+    ASSERT_EQ(lockLoader(0, nullptr, &cookie), 0);
+    auto started = [&] {
+        return dorv->Macros().size() >= 3 && FindOwnDialog("ZOVA-RTTY-2021  mult worked 0 on 20m") &&
+               FindOwnDialog("ZOVA-RTTY-2021 Previous QSO");
+    };
+    const auto since = Clock::now();
+    const bool done = GetParam() == DorvHome::ownThread ? SleepUntil(started, 5000) : PumpUntil(started, 5000);
+    const long long took = MsSince(since);
+    unlockLoader(0, cookie);
+    Report("start macros and first refresh with the loader lock held elsewhere", took);
+    EXPECT_TRUE(done) << "the thread waited for the loader lock: " << dorv->Macros().size() << " macros";
+    EXPECT_TRUE(dorv->WaitForMacros(3, kWaitMs));
+}
+
 TEST_P(HostThreading, UnloadOnceTheStartHasRun) {
     HWND setup = StartAll();
     ASSERT_NE(setup, nullptr);

@@ -138,6 +138,7 @@ public:
         int stall = 0;
         {
             std::lock_guard lock(mutex_);
+            ++begun_;
             stall = std::exchange(stallMs_, 0);
         }
         if (stall > 0) Sleep(DWORD(stall));
@@ -156,6 +157,7 @@ public:
     HRESULT failure_ = S_OK;
     std::wstring description_ = L"The host did not carry out the call";
     int stallMs_ = 0;
+    std::size_t begun_ = 0;
     std::vector<DorvCall> calls_;
 
 private:
@@ -421,6 +423,11 @@ std::vector<DorvCall> FakeDorv::Calls() const {
     return object_->calls_;
 }
 
+std::size_t FakeDorv::CallsBegun() const {
+    std::lock_guard lock(object_->mutex_);
+    return object_->begun_;
+}
+
 std::vector<std::string> FakeDorv::Macros() const {
     std::vector<std::string> macros;
     for (const DorvCall& call : Calls())
@@ -439,6 +446,7 @@ std::vector<FieldWrite> FakeDorv::FieldWrites() const {
 void FakeDorv::ClearRecord() {
     std::lock_guard lock(object_->mutex_);
     object_->calls_.clear();
+    object_->begun_ = 0;
 }
 
 bool FakeDorv::WaitForMacros(std::size_t count, int timeoutMs) {

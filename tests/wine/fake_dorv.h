@@ -102,8 +102,10 @@ public:
     // as usual: a host busy inside a call.
     void StallNextCall(int ms);
 
-    // What was received; any thread.
+    // What was received; any thread. Calls() lists a call once it is served;
+    // CallsBegun() counts it as soon as it reaches the object (a stalled one too).
     std::vector<DorvCall> Calls() const;
+    std::size_t CallsBegun() const;
     std::vector<std::string> Macros() const;      // macros run, in order
     std::vector<FieldWrite> FieldWrites() const;  // field writes carried out, in order
     void ClearRecord();

@@ -94,9 +94,9 @@ void SetupDialog::Run(const std::function<void()>& pastStart) {
     // A closer that came before the window existed saw nothing to close.
     if (Closing()) End();
     if (!Closing()) host_.Attach();
-    pastStart();
+    pastStart();  // returns once the host's reset has returned
 
-    // The rest runs after the host's reset has returned.
+    // The rest runs after the reset, never inside it.
     RunStartMacros(session_, host_, *this, contest_.Texts());
     PostRefresh();  // the first refresh opens the windows whose boxes are ticked
     // The thread's own loop, so that all three dialogs get the dialog keys

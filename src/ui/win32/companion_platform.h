@@ -27,6 +27,10 @@ struct CompanionThread::Platform {
     std::atomic<bool> unloading{false};
     // Signalled when the thread is past its start (or could not start).
     OwnedEvent started{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+    // Signalled by the starting thread once its wait for the start is over:
+    // the thread's first call into the host waits for it, so that call never
+    // runs inside the reset (whose wait serves COM calls).
+    OwnedEvent released{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     // Never signalled: the poll of a wait that serves COM calls waits on it.
     OwnedEvent never{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     std::atomic<ContestLink*> contest{nullptr};

@@ -11,7 +11,9 @@
 // still reaches DllMain, which closes the windows with a bounded wait. What
 // the thread does after its start must not need the loader lock, which the
 // unloading thread holds: the module handle is looked up before, the host's
-// interface (and its proxy) is attached during the start, and at an unload
+// interface (and its proxy) is attached during the start, a text is made and
+// freed there as a call's argument is (Wine's oleaut32 finds its tracing
+// entry points on first use, under the loader lock), and at an unload
 // the apartment is not torn down by hand (CoUninitialize may free libraries)
 // but by the thread's exit. Counting itself out is the thread's last act in
 // the library's code. Should the close time out all the same, the library
@@ -54,7 +56,12 @@ DWORD WINAPI CompanionThreadMain(LPVOID parameter) {
                                                      IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR)));
         {
             SetupDialog setup(shared, icon.get());
-            setup.Run([&] { SetEvent(shared.started.get()); });
+            setup.Run([&] {
+                SetEvent(shared.started.get());
+                // The reset's wait may still be dispatching the start's own
+                // calls; a call sent now could be served inside it.
+                WaitForSingleObject(shared.released.get(), DWORD(kStartWaitLimit.count()));
+            });
             // The windows go here, and the host's interface with them.
         }
         if (shared.unloading.load()) apartment.Keep();
@@ -76,6 +83,7 @@ bool CompanionThread::Start(ContestLink& contest) {
     shared.module.store(DialogBase::ThisModule());
     closing_.store(false);
     ResetEvent(shared.started.get());
+    ResetEvent(shared.released.get());
     shared.threads.fetch_add(1);
     OwnedEvent thread(CreateThread(nullptr, 0, CompanionThreadMain, &shared, 0, nullptr));
     if (!thread) {
@@ -88,6 +96,7 @@ bool CompanionThread::Start(ContestLink& contest) {
     // be this thread's: those calls are served while waiting. The start
     // macros and the first refresh come after this returns.
     WaitServingCom(shared.started.get(), DWORD(kStartWaitLimit.count()));
+    SetEvent(shared.released.get());
     return shared.setupWindow.load() != nullptr;
 }
 

@@ -46,6 +46,13 @@ struct Exception {
 
 bool HostClient::Attach() {
     app_.reset();
+    // Under Wine, oleaut32 looks up its tracing entry points on their first use
+    // (GetModuleHandle, GetProcAddress), which takes the loader lock. Making
+    // and freeing a text as a call's argument is made and freed does that now,
+    // during the start: once an unload holds the loader lock and waits for
+    // this thread, neither this thread nor a host's thread serving the call
+    // (the same module) needs it any more.
+    { Variant warmUp = Variant::String(BstrFromAnsi("<MODE:RTTY>")); }
     CLSID clsid;
     if (FAILED(CLSIDFromProgID(L"Dorv2.Application", &clsid))) return false;
     ComPtr<IUnknown> unknown;
