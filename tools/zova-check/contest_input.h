@@ -54,6 +54,7 @@ struct SubmittedLog {
     std::vector<uint32_t> positions;  // beside Contest::logs[i].qsos: line or record number
     int64_t firstDay = 0, lastDay = 0;  // days since 1970 of its first and last QSO date
     std::optional<SummaryFigures> claimed;  // the plug-in's figures of the claimed run
+    int worker = -1;  // the scoring worker that read it and keeps its QSOs
 };
 
 struct SubmittedLogs {

@@ -235,6 +235,7 @@ LogsRead ReadAndScore(const std::vector<std::string>& files, const Options& opti
                 return;
             }
             AddLog(read.logs, reply.log, files[job], options.period);
+            read.logs.logs.back().worker = reply.worker;
             if (reply.scored) read.logs.logs.back().claimed = reply.figures;
         },
         [&](size_t done) { bar.Show(done); });
@@ -256,6 +257,7 @@ LogsRead ReadAndScore(const std::vector<std::string>& files, const Options& opti
             job.firstRun = false;
             job.firstDay = first;
             job.lastDay = last;
+            job.worker = read.logs.logs[i].worker;
             emptyLogs.push_back(i);
         }
     workers.Run(
@@ -317,6 +319,7 @@ std::vector<StationResult> CheckAndScore(const SubmittedLogs& in, const Options&
             job.file = in.logs[i].file;
             job.firstRun = false;
             job.feed = std::move(credited[i]);
+            job.worker = in.logs[i].worker;
             losingLogs.push_back(i);
         }
     credited = {};

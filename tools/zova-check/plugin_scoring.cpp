@@ -8,6 +8,8 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
+#include <unordered_map>
 
 #include "calendar.h"
 #include "cty_prefix.h"
@@ -231,11 +233,27 @@ ScoreReply DecodeReply(std::string_view bytes, std::string& failure, std::string
 // ---------------------------------------------------------------------------
 // The worker's side.
 
+// A log as the worker keeps it between the runs: what the plug-in is fed,
+// its texts numbered once for all the worker's logs.
+struct StoredQso {
+    uint32_t call, mode, rstSent, rstReceived, exchSent, exchReceived, band;
+    uint32_t freqHz;
+    COleDateTime time;
+};
+
+struct StoredLog {
+    std::string ownCall;
+    int64_t firstDay = 0, lastDay = 0;  // days since 1970 of its first and last QSO date
+    std::vector<StoredQso> qsos;
+};
+
 struct Worker {
     ScoringSetup setup;
     PluginLibrary plugin;
     std::optional<CtyDatabase> cty;
     std::string folder;  // the current folder, as the reset gets it
+    Interner texts;
+    std::unordered_map<std::string, StoredLog> logs;  // by file
 
     explicit Worker(const ScoringSetup& s) : setup(s), plugin(s.pluginPath) {
         if (!setup.ctyPath.empty()) {
@@ -321,28 +339,60 @@ std::pair<int64_t, int64_t> QsoDays(const ParsedLog& log) {
     return {first, last};
 }
 
+StoredLog Store(Worker& worker, const ParsedLog& log) {
+    StoredLog stored;
+    stored.ownCall = log.ownCall;
+    std::tie(stored.firstDay, stored.lastDay) = QsoDays(log);
+    stored.qsos.reserve(log.qsos.size());
+    Interner& t = worker.texts;
+    for (const LogQso& q : log.qsos)
+        stored.qsos.push_back({t.Id(q.call), t.Id(q.mode), t.Id(q.rstSent), t.Id(q.rstReceived), t.Id(q.exchSent),
+                               t.Id(q.exchReceived), t.Id(q.band), q.freqHz,
+                               COleDateTime::FromParts(q.year, q.month, q.day, q.hour, q.minute, q.second)});
+    return stored;
+}
+
+// The host's arguments for a stored QSO, as ToHostQso gives them for the read one.
+void HostQsoOf(const Worker& worker, const StoredLog& log, const StoredQso& q, HostQso& host) {
+    const Interner& t = worker.texts;
+    host.ownCall = log.ownCall;
+    host.call = t.Text(q.call);
+    host.time = q.time;
+    host.freqHz = q.freqHz;
+    host.mode = t.Text(q.mode);
+    host.rstSent = t.Text(q.rstSent);
+    host.rstReceived = t.Text(q.rstReceived);
+    host.exchSent = t.Text(q.exchSent);
+    host.exchReceived = t.Text(q.exchReceived);
+    host.band = t.Text(q.band);
+}
+
 WireReply Score(Worker& worker, const ScoreJob& job, CompactLog& compact) {
     WireReply reply;
     reply.firstRun = job.firstRun;
-    const std::optional<ParsedLog> log = ReadSubmittedLog(job.file, reply.why);
-    if (!log) return reply;
-    const size_t qsos = log->qsos.size();
+    auto kept = worker.logs.find(job.file);
+    if (job.firstRun || kept == worker.logs.end()) {
+        const std::optional<ParsedLog> read = ReadSubmittedLog(job.file, reply.why);
+        if (!read) return reply;
+        if (job.firstRun) {
+            compact = Compact(*read);
+            reply.log = &compact;
+        }
+        kept = worker.logs.insert_or_assign(job.file, Store(worker, *read)).first;
+    }
+    const StoredLog& log = kept->second;
+    const size_t qsos = log.qsos.size();
     if (!job.firstRun && job.feed.size() != qsos)
         throw std::runtime_error(job.file + " changed while the logs were checked");
-    if (job.firstRun) {
-        compact = Compact(*log);
-        reply.log = &compact;
-    }
     if (qsos == 0 && !job.firstDay) return reply;  // scored once the contest's days are known
 
     const ScoringSetup& setup = worker.setup;
-    const auto [firstDay, lastDay] = QsoDays(*log);
     HostReset reset;
     reset.folder = worker.folder;
-    reset.ownCall = log->ownCall;
-    reset.start = Day(setup.firstDay.value_or(qsos ? firstDay : job.firstDay.value_or(0)));
-    reset.end = Day(setup.lastDay.value_or(qsos ? lastDay : job.lastDay.value_or(0)));
-    if (worker.cty) reset.ownPrefix = DxccPrefix(*worker.cty, log->ownCall);
+    reset.ownCall = log.ownCall;
+    reset.start = Day(setup.firstDay.value_or(qsos ? log.firstDay : job.firstDay.value_or(0)));
+    reset.end = Day(setup.lastDay.value_or(qsos ? log.lastDay : job.lastDay.value_or(0)));
+    if (worker.cty) reset.ownPrefix = DxccPrefix(*worker.cty, log.ownCall);
     CallReset(worker.plugin, reset);
     const std::string journal = BadQsoJournalName(reset.end);
     std::error_code error;
@@ -360,7 +410,7 @@ WireReply Score(Worker& worker, const ScoreJob& job, CompactLog& compact) {
         } else if (!job.feed[q]) {
             continue;
         }
-        host = ToHostQso(log->qsos[q], log->ownCall);
+        HostQsoOf(worker, log, log.qsos[q], host);
         const bool added = CallAddData(worker.plugin, host) != 0;
         if (!job.firstRun) continue;
         fed.push_back(std::move(host));
@@ -447,9 +497,28 @@ void ScoringWorkers::Run(const std::vector<ScoreJob>& jobs,
     std::atomic<size_t> next{0};
     std::string failure;  // the first, under the lock
 
-    const auto serve = [&](WorkerProcess& worker) {
+    // A job for a given worker waits in its queue; any other is taken by
+    // the first worker free.
+    std::vector<std::vector<size_t>> queues(workers_.size());
+    for (size_t i = 0; i < jobs.size(); ++i)
+        if (jobs[i].worker >= 0) queues[size_t(jobs[i].worker) % workers_.size()].push_back(i);
+    bool stopped = false;  // under the lock
+    const auto serve = [&](size_t w) {
+        WorkerProcess& worker = *workers_[w];
         std::string message;
-        for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+        size_t queued = 0;
+        for (;;) {
+            size_t i = jobs.size();
+            if (queued < queues[w].size()) {
+                i = queues[w][queued++];
+            } else {
+                while ((i = next.fetch_add(1)) < jobs.size() && jobs[i].worker >= 0) {}
+                if (i >= jobs.size()) break;
+            }
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                if (stopped) break;
+            }
             std::string failed;
             Done reply;
             if (!SendMessage(worker, EncodeJob(jobs[i])) || !ReceiveMessage(worker, message)) {
@@ -457,11 +526,12 @@ void ScoringWorkers::Run(const std::vector<ScoreJob>& jobs,
                 if (failed.empty()) failed = "a worker process ended";
             } else {
                 reply.reply = DecodeReply(message, failed, reply.summary);
+                reply.reply.worker = int(w);
             }
             std::lock_guard<std::mutex> guard(lock);
             if (!failed.empty()) {
                 if (failure.empty()) failure = failed + " while scoring " + jobs[i].file;
-                next = jobs.size();
+                stopped = true;
             } else {
                 done[i] = std::move(reply);
                 done[i].ready = true;
@@ -470,7 +540,7 @@ void ScoringWorkers::Run(const std::vector<ScoreJob>& jobs,
         }
     };
     std::vector<std::thread> threads;
-    for (const auto& worker : workers_) threads.emplace_back(serve, std::ref(*worker));
+    for (size_t w = 0; w < workers_.size(); ++w) threads.emplace_back(serve, w);
 
     std::string stop;
     for (size_t i = 0; i < jobs.size() && stop.empty(); ++i) {
@@ -492,7 +562,7 @@ void ScoringWorkers::Run(const std::vector<ScoreJob>& jobs,
     }
     if (!stop.empty()) {
         std::lock_guard<std::mutex> guard(lock);
-        next = jobs.size();
+        stopped = true;
     }
     for (std::thread& thread : threads) thread.join();
     if (!failure.empty()) throw std::runtime_error(failure);

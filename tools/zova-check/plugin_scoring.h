@@ -42,6 +42,9 @@ struct ScoreJob {
     std::vector<bool> feed;
     // The reset's days for a log without QSOs (the contest's days).
     std::optional<int64_t> firstDay, lastDay;
+    // The worker that read the file in the first run keeps its QSOs and
+    // feeds them again without reading it; -1: any worker (which reads it).
+    int worker = -1;
 };
 
 struct ScoreReply {
@@ -49,6 +52,7 @@ struct ScoreReply {
     CompactLog log;           // the first run's
     bool scored = false;      // false: a log without QSOs, scored once the contest's days are known
     SummaryFigures figures;   // the plug-in's summary, read
+    int worker = -1;          // the worker that scored it
 };
 
 // The workers of one zova-check run.
