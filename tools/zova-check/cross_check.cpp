@@ -1,6 +1,7 @@
 #include "cross_check.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <thread>
@@ -73,6 +74,7 @@ struct CheckState {
     std::vector<uint32_t> baseOfCall;    // call id -> base id
     std::vector<uint32_t> logOfCall;     // call id -> the log of that call, or kNoLog
     std::vector<std::vector<uint32_t>> logsOfBase;  // base id -> logs whose own call has that base
+    std::vector<uint64_t> charactersOfCall;          // call id -> the characters it holds, one bit each
 
     std::vector<uint32_t> partner;  // QSO id -> the QSO of another log that is the same QSO
     std::vector<Verdict> verdicts;  // by QSO id
@@ -109,23 +111,57 @@ struct Buckets {
 
 constexpr uint32_t kNoBucket = UINT32_MAX;
 
+// The QSO ids in time order (the ids in order within a minute): a radix
+// sort of (minute, id) keys, or a comparison sort when the minutes span more
+// than 32 bits.
+std::vector<uint32_t> TimeOrder(const std::vector<int64_t>& minutes) {
+    const size_t n = minutes.size();
+    std::vector<uint32_t> order(n);
+    if (n == 0) return order;
+    const auto [low, high] = std::minmax_element(minutes.begin(), minutes.end());
+    if (uint64_t(*high - *low) >= (uint64_t(1) << 32)) {
+        for (uint32_t id = 0; id < n; ++id) order[id] = id;
+        std::sort(order.begin(), order.end(),
+                  [&](uint32_t x, uint32_t y) { return std::tie(minutes[x], x) < std::tie(minutes[y], y); });
+        return order;
+    }
+    // Ids are already in order: a stable sort by minute alone, 16 bits at a time.
+    std::vector<uint32_t> key(n), other(n);
+    for (uint32_t id = 0; id < n; ++id) {
+        order[id] = id;
+        key[id] = uint32_t(minutes[id] - *low);
+    }
+    std::vector<uint32_t> count(65537);
+    for (int shift = 0; shift < 32; shift += 16) {
+        if ((uint64_t(*high - *low) >> shift) == 0) break;
+        std::fill(count.begin(), count.end(), 0);
+        for (uint32_t id : order) ++count[((key[id] >> shift) & 0xFFFF) + 1];
+        for (size_t d = 0; d < 65536; ++d) count[d + 1] += count[d];
+        for (uint32_t id : order) other[count[(key[id] >> shift) & 0xFFFF]++] = id;
+        order.swap(other);
+    }
+    return order;
+}
+
 // Buckets of `count` numbers; bucketOf(id) gives a QSO's bucket or kNoBucket.
+// Filled in time order, so each bucket is in time order.
 template <typename BucketOf>
-Buckets MakeBuckets(const std::vector<int64_t>& minutes, size_t count, BucketOf bucketOf) {
+Buckets MakeBuckets(const std::vector<int64_t>& minutes, const std::vector<uint32_t>& timeOrder, size_t count,
+                    BucketOf bucketOf) {
     Buckets b;
     b.start.assign(count + 1, 0);
+    std::vector<uint32_t> bucket(minutes.size());
     for (uint32_t id = 0; id < minutes.size(); ++id)
-        if (const uint32_t k = bucketOf(id); k != kNoBucket) ++b.start[k + 1];
+        if ((bucket[id] = bucketOf(id)) != kNoBucket) ++b.start[bucket[id] + 1];
     for (size_t k = 0; k < count; ++k) b.start[k + 1] += b.start[k];
     std::vector<uint32_t> fill(b.start.begin(), b.start.end() - 1);
     b.ids.resize(b.start.back());
-    for (uint32_t id = 0; id < minutes.size(); ++id)
-        if (const uint32_t k = bucketOf(id); k != kNoBucket) b.ids[fill[k]++] = id;
-    for (size_t k = 0; k < count; ++k)
-        std::sort(b.ids.begin() + b.start[k], b.ids.begin() + b.start[k + 1],
-                  [&](uint32_t x, uint32_t y) { return std::tie(minutes[x], x) < std::tie(minutes[y], y); });
     b.minutes.resize(b.ids.size());
-    for (size_t i = 0; i < b.ids.size(); ++i) b.minutes[i] = Narrow(minutes[b.ids[i]]);
+    for (uint32_t id : timeOrder)
+        if (const uint32_t k = bucket[id]; k != kNoBucket) {
+            b.minutes[fill[k]] = Narrow(minutes[id]);
+            b.ids[fill[k]++] = id;
+        }
     return b;
 }
 
@@ -158,6 +194,12 @@ void NumberTheQsos(CheckState& s) {
     s.offsets.assign(c.logs.size(), 0);
     s.baseOfCall.resize(c.calls.size());
     for (uint32_t call = 0; call < c.calls.size(); ++call) s.baseOfCall[call] = s.bases.Id(PortableBase(c.calls.Text(call)));
+    s.charactersOfCall.resize(c.calls.size());
+    for (uint32_t call = 0; call < c.calls.size(); ++call) {
+        uint64_t bits = 0;
+        for (unsigned char ch : c.calls.Text(call)) bits |= uint64_t(1) << (ch % 64);
+        s.charactersOfCall[call] = bits;
+    }
     s.logOfCall.assign(c.calls.size(), kNoLog);
     s.logsOfBase.assign(s.bases.size(), {});
     for (uint32_t l = 0; l < c.logs.size(); ++l) {
@@ -173,18 +215,19 @@ size_t BandCount(const CheckState& s) { return std::max<size_t>(s.contest.bands.
 // The lookups on the QSOs' times with the clock errors taken out.
 Lookups BuildLookups(const CheckState& s) {
     const size_t bands = BandCount(s);
+    const std::vector<uint32_t> order = TimeOrder(s.minutes);
     Lookups at;
-    at.byLogBand = MakeBuckets(s.minutes, s.contest.logs.size() * bands,
+    at.byLogBand = MakeBuckets(s.minutes, order, s.contest.logs.size() * bands,
                                [&](uint32_t id) { return uint32_t(s.logOfQso[id] * bands + s.qsos[id]->band); });
-    at.byCalledBand = MakeBuckets(s.minutes, s.bases.size() * bands, [&](uint32_t id) {
+    at.byCalledBand = MakeBuckets(s.minutes, order, s.bases.size() * bands, [&](uint32_t id) {
         return uint32_t(s.baseOfCall[s.qsos[id]->call] * bands + s.qsos[id]->band);
     });
-    at.byBand = MakeBuckets(s.minutes, bands, [&](uint32_t id) { return s.qsos[id]->band; });
+    at.byBand = MakeBuckets(s.minutes, order, bands, [&](uint32_t id) { return s.qsos[id]->band; });
     for (uint32_t id : at.byBand.ids) {
         at.bandCalls.push_back(s.qsos[id]->call);
         at.bandLogs.push_back(s.logOfQso[id]);
     }
-    at.received = MakeBuckets(s.minutes, s.contest.calls.size(), [&](uint32_t id) {
+    at.received = MakeBuckets(s.minutes, order, s.contest.calls.size(), [&](uint32_t id) {
         return s.qsos[id]->receivedNumber != kNoNumber ? s.qsos[id]->call : kNoBucket;
     });
     return at;
@@ -411,6 +454,9 @@ int CallScore(const CheckState& s, uint32_t id, uint32_t log) {
     const uint32_t call = s.qsos[id]->call;
     if (call == s.LogCall(log)) return 3;
     if (s.baseOfCall[call] == s.LogBase(log)) return 2;
+    // Each edit changes the set of characters by two at most: more than
+    // four apart is three edits or more, without counting them.
+    if (std::popcount(s.charactersOfCall[call] ^ s.charactersOfCall[s.LogCall(log)]) > 4) return 0;
     return EditDistance(s.CallText(call), s.CallText(s.LogCall(log))) <= 2 ? 1 : 0;
 }
 
@@ -460,54 +506,70 @@ std::optional<Candidate> Evidence(const CheckState& s, const Lookups& at, const 
     return std::nullopt;
 }
 
-// Every pair rules (a) to (c) can accept within the window, each once, for
-// the lines from `first` to `last`: the lines of the logs the call names, and
-// the lines that name our log. With `beyondWindow`, the pairs of full
-// agreement beyond the window among the lines still alone: all of them come
-// after every pair within the window, so they are looked for once those are
-// taken (the line of the other log names ours: the second lookup finds it).
+// Every pair rules (a) to (c) can accept within the window, each once: the
+// pairs of which at least one line names the other's log. They are walked
+// group by group, a group being a portable base and a band: the lines that
+// name the base beside the lines of the logs of that base on that band, both
+// in time order, so that the walk reads contiguous memory. A pair whose two
+// lines name each other's log lies in two groups and is taken in the one of
+// its earlier line's call. With `beyondWindow`, the pairs of full agreement
+// beyond the window among the lines still alone: all of them come after
+// every pair within the window, so they are looked for once those are taken.
+// The groups from `first` to `last` (base * bands + band).
 std::vector<Candidate> SameBandCandidates(const CheckState& s, const Lookups& at, const Holders& holders,
                                           uint32_t first, uint32_t last, bool beyondWindow) {
     std::vector<Candidate> out;
-    std::vector<uint32_t> near;
     const int64_t reach = beyondWindow ? s.FullWindow() : s.Window();
     const size_t bands = BandCount(s);
-    for (uint32_t a = first; a < last; ++a) {
-        if (beyondWindow && s.partner[a] != kNoQso) continue;
-        const CheckQso& q = *s.qsos[a];
-        const uint32_t log = s.logOfQso[a];
-        const int64_t t = s.minutes[a];
-        near.clear();
-        if (!beyondWindow)
-            for (uint32_t other : s.logsOfBase[s.baseOfCall[q.call]]) {
-                if (other == log) continue;
-                const auto [from, to] = LogOnBand(s, at, other, q.band, t - reach, t + reach);
-                near.insert(near.end(), from, to);
+    const Buckets& named = at.byCalledBand;
+    const Buckets& logBand = at.byLogBand;
+    for (uint32_t group = first; group < last; ++group) {
+        const std::vector<uint32_t>& logs = s.logsOfBase[group / bands];
+        const uint32_t band = uint32_t(group % bands);
+        const uint32_t xFrom = named.start[group], xTo = named.start[group + 1];
+        if (logs.empty() || xFrom == xTo) continue;
+        for (const uint32_t other : logs) {
+            const uint32_t bucket = uint32_t(other * bands + band);
+            const uint32_t yFrom = logBand.start[bucket], yTo = logBand.start[bucket + 1];
+            uint32_t low = yFrom;
+            for (uint32_t x = xFrom; x < xTo; ++x) {
+                const uint32_t a = named.ids[x];
+                const uint32_t log = s.logOfQso[a];
+                if (log == other || (beyondWindow && s.partner[a] != kNoQso)) continue;
+                const int64_t t = named.minutes[x];
+                while (low < yTo && logBand.minutes[low] < t - reach) ++low;
+                for (uint32_t y = low; y < yTo && logBand.minutes[y] <= t + reach; ++y) {
+                    const uint32_t b = logBand.ids[y];
+                    if (beyondWindow && s.partner[b] != kNoQso) continue;
+                    if (b < a && s.baseOfCall[s.qsos[b]->call] == s.LogBase(log)) continue;  // taken from b's side
+                    if (const auto pair = Evidence(s, at, holders, std::min(a, b), std::max(a, b), true);
+                        pair && pair->beyondWindow == beyondWindow)
+                        out.push_back(*pair);
+                }
             }
-        const auto [from, to] = at.byCalledBand.Between(uint32_t(s.LogBase(log) * bands + q.band), t - reach, t + reach);
-        near.insert(near.end(), from, to);
-        // Each pair is found from both of its lines; it is scored from the first.
-        std::sort(near.begin(), near.end());
-        near.erase(std::unique(near.begin(), near.end()), near.end());
-        for (uint32_t b : near)
-            if (b > a && s.logOfQso[b] != log && (!beyondWindow || s.partner[b] == kNoQso))
-                if (const auto pair = Evidence(s, at, holders, a, b, true); pair && pair->beyondWindow == beyondWindow)
-                    out.push_back(*pair);
+        }
     }
     return out;
 }
 
-// The same on `threads` threads, each over a share of the lines.
+// The same on `threads` threads, each over a share of the groups holding
+// about as many lines as the others'.
 std::vector<Candidate> SameBandCandidates(const CheckState& s, const Lookups& at, const Holders& holders, int threads,
                                           bool beyondWindow) {
-    const uint32_t total = uint32_t(s.qsos.size());
-    const uint32_t shares = uint32_t(std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, total / 10000)));
+    const uint32_t groups = uint32_t(at.byCalledBand.start.size() - 1);
+    const uint32_t lines = at.byCalledBand.start.back();
+    const uint32_t shares = uint32_t(std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, lines / 10000)));
+    std::vector<uint32_t> bounds(shares + 1, groups);
+    bounds[0] = 0;
+    for (uint32_t k = 1; k < shares; ++k)
+        bounds[k] = uint32_t(std::lower_bound(at.byCalledBand.start.begin(), at.byCalledBand.start.end() - 1,
+                                              uint32_t(uint64_t(lines) * k / shares)) -
+                             at.byCalledBand.start.begin());
     std::vector<std::vector<Candidate>> found(shares);
     std::vector<std::thread> workers;
     for (uint32_t k = 0; k < shares; ++k)
         workers.emplace_back([&, k] {
-            found[k] = SameBandCandidates(s, at, holders, uint32_t(uint64_t(total) * k / shares),
-                                          uint32_t(uint64_t(total) * (k + 1) / shares), beyondWindow);
+            found[k] = SameBandCandidates(s, at, holders, bounds[k], std::max(bounds[k], bounds[k + 1]), beyondWindow);
         });
     for (std::thread& worker : workers) worker.join();
     std::vector<Candidate> all = std::move(found[0]);
