@@ -1,8 +1,6 @@
 #include "contest_input.h"
 
 #include <algorithm>
-#include <string_view>
-#include <unordered_map>
 
 #include "calendar.h"
 
@@ -15,12 +13,8 @@ CompactLog Compact(const ParsedLog& log) {
     compact.ownCall = log.ownCall;
     compact.claimedScore = log.claimedScore;
     compact.categories = log.categories;
-    std::unordered_map<std::string_view, uint32_t> numbered;
-    const auto number = [&](const std::string& text) {
-        const auto [found, fresh] = numbered.emplace(text, uint32_t(compact.texts.size()));
-        if (fresh) compact.texts.push_back(text);
-        return found->second;
-    };
+    Interner numbered;
+    const auto number = [&](const std::string& text) { return numbered.Id(text); };
     compact.qsos.reserve(log.qsos.size());
     int64_t firstDay = INT64_MAX, lastDay = INT64_MIN;
     for (const LogQso& qso : log.qsos) {
@@ -37,6 +31,7 @@ CompactLog Compact(const ParsedLog& log) {
     }
     compact.firstDay = log.qsos.empty() ? 0 : firstDay;
     compact.lastDay = log.qsos.empty() ? 0 : lastDay;
+    compact.texts = numbered.TakeTexts();
     return compact;
 }
 

@@ -10,13 +10,47 @@
 
 #include "near_calls.h"
 
+namespace {
+
+// FNV-1a: calls and numbers are a few bytes long.
+uint32_t TextHash(std::string_view text) {
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
+    return hash;
+}
+
+}  // namespace
+
 uint32_t Interner::Id(std::string_view text) {
-    const auto found = ids_.find(text);
-    if (found != ids_.end()) return found->second;
-    const uint32_t id = uint32_t(texts_.size());
-    texts_.emplace_back(text);
-    ids_.emplace(texts_.back(), id);
-    return id;
+    if (2 * (texts_.size() + 1) > slots_.size()) Grow();
+    const uint32_t hash = TextHash(text);
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        Slot& slot = slots_[at];
+        if (slot.id == UINT32_MAX) {
+            slot = {hash, uint32_t(texts_.size())};
+            texts_.emplace_back(text);
+            return slot.id;
+        }
+        if (slot.hash == hash && texts_[slot.id] == text) return slot.id;
+    }
+}
+
+void Interner::Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(16, 2 * old.size()), Slot{});
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old)
+        if (slot.id != UINT32_MAX) {
+            size_t at = slot.hash & mask;
+            while (slots_[at].id != UINT32_MAX) at = (at + 1) & mask;
+            slots_[at] = slot;
+        }
+}
+
+std::vector<std::string> Interner::TakeTexts() {
+    slots_.clear();
+    return std::move(texts_);
 }
 
 const char* CodeName(Code code) {
@@ -285,21 +319,31 @@ void ForEachFacingPair(const CheckState& s, const BothSides& both, Visit visit) 
 
 void FindHourShifts(CheckState& s, const BothSides& both) {
     const int64_t tolerance = s.FullWindow();
-    // Per line, the hours at which the other side holds it (a line votes once per hour).
+    // Per line, the hours at which the other side holds it (a line votes once
+    // per hour). A line's pairs are visited one after another: its hours are
+    // gathered, and each counted once.
     std::vector<std::vector<uint32_t>> votes(s.offsets.size());
-    std::vector<std::pair<uint32_t, int64_t>> cast;  // (line, hour)
-    ForEachFacingPair(s, both, [&](uint32_t a, uint32_t b) {
-        const int64_t gap = s.qsos[a]->minute - s.qsos[b]->minute;  // our clock minus theirs
-        const int64_t hour = int64_t(std::llround(double(gap) / 60.0));
-        if (std::abs(gap - 60 * hour) <= tolerance && std::abs(hour) <= kMostHoursOff) cast.push_back({a, hour});
-    });
-    std::sort(cast.begin(), cast.end());
-    cast.erase(std::unique(cast.begin(), cast.end()), cast.end());
-    for (const auto& [line, hour] : cast) {
+    std::vector<int64_t> hours;
+    uint32_t line = kNoQso;
+    const auto vote = [&] {
+        if (line == kNoQso || hours.empty()) return;
+        std::sort(hours.begin(), hours.end());
+        hours.erase(std::unique(hours.begin(), hours.end()), hours.end());
         auto& v = votes[s.logOfQso[line]];
         if (v.empty()) v.assign(2 * kMostHoursOff + 1, 0);
-        ++v[size_t(hour + kMostHoursOff)];
-    }
+        for (const int64_t hour : hours) ++v[size_t(hour + kMostHoursOff)];
+        hours.clear();
+    };
+    ForEachFacingPair(s, both, [&](uint32_t a, uint32_t b) {
+        if (a != line) {
+            vote();
+            line = a;
+        }
+        const int64_t gap = s.qsos[a]->minute - s.qsos[b]->minute;  // our clock minus theirs
+        const int64_t hour = int64_t(std::llround(double(gap) / 60.0));
+        if (std::abs(gap - 60 * hour) <= tolerance && std::abs(hour) <= kMostHoursOff) hours.push_back(hour);
+    });
+    vote();
     for (uint32_t l = 0; l < votes.size(); ++l) {
         if (votes[l].empty()) continue;
         const auto count = [&](int64_t hour) { return votes[l][size_t(hour + kMostHoursOff)]; };
@@ -537,11 +581,23 @@ std::vector<Candidate> SameBandCandidates(const CheckState& s, const Lookups& at
                 const uint32_t log = s.logOfQso[a];
                 if (log == other || (beyondWindow && s.partner[a] != kNoQso)) continue;
                 const int64_t t = named.minutes[x];
+                const CheckQso& qa = *s.qsos[a];
+                const uint64_t ours = s.charactersOfCall[s.LogCall(log)];
+                const uint32_t ourBase = s.LogBase(log);
                 while (low < yTo && logBand.minutes[low] < t - reach) ++low;
                 for (uint32_t y = low; y < yTo && logBand.minutes[y] <= t + reach; ++y) {
                     const uint32_t b = logBand.ids[y];
+                    const CheckQso& qb = *s.qsos[b];
+                    // Line a names b's log: the pair can stand only when b's
+                    // call is near ours (the same base, or at most four
+                    // characters apart) or both numbers agree.
+                    const bool near = s.baseOfCall[qb.call] == ourBase ||
+                                      std::popcount(s.charactersOfCall[qb.call] ^ ours) <= 4;
+                    if (!near && !(NumberAgrees(qa.receivedNumber, qb.sentNumber) &&
+                                   NumberAgrees(qb.receivedNumber, qa.sentNumber)))
+                        continue;
                     if (beyondWindow && s.partner[b] != kNoQso) continue;
-                    if (b < a && s.baseOfCall[s.qsos[b]->call] == s.LogBase(log)) continue;  // taken from b's side
+                    if (b < a && s.baseOfCall[qb.call] == ourBase) continue;  // taken from b's side
                     if (const auto pair = Evidence(s, at, holders, std::min(a, b), std::max(a, b), true);
                         pair && pair->beyondWindow == beyondWindow)
                         out.push_back(*pair);
@@ -682,17 +738,25 @@ std::vector<std::pair<uint32_t, uint32_t>> ActiveNear(const CheckState& s, const
     const auto [from, to] = at.byBand.Between(q.band, t - kActiveMinutes, t + kActiveMinutes);
     // The calls side by side with the bucket: a pass over contiguous memory.
     const size_t first = size_t(from - at.byBand.ids.data()), last = size_t(to - at.byBand.ids.data());
+    // Only calls that may be one or two edits away (or the same but for a
+    // portable part) are counted: more than four characters apart is not.
+    const uint64_t ours = s.charactersOfCall[q.call];
+    const uint32_t ourBase = s.baseOfCall[q.call];
+    const auto mayBeNear = [&](uint32_t call) {
+        return call != q.call &&
+               (s.baseOfCall[call] == ourBase || std::popcount(s.charactersOfCall[call] ^ ours) <= 4);
+    };
     std::vector<uint32_t> seen;
     for (size_t i = first; i < last; ++i) {
         if (at.bandLogs[i] == s.logOfQso[id]) continue;
-        seen.push_back(at.bandCalls[i]);
-        seen.push_back(s.LogCall(at.bandLogs[i]));
+        if (mayBeNear(at.bandCalls[i])) seen.push_back(at.bandCalls[i]);
+        if (mayBeNear(s.LogCall(at.bandLogs[i]))) seen.push_back(s.LogCall(at.bandLogs[i]));
     }
     std::sort(seen.begin(), seen.end());
     seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
     std::vector<std::pair<uint32_t, uint32_t>> counted;
     for (uint32_t call : seen) {
-        if (call == q.call || CallEvidence(s.CallText(q.call), s.CallText(call)) < 1) continue;
+        if (CallEvidence(s.CallText(q.call), s.CallText(call)) < 1) continue;
         uint32_t lines = 0;
         for (size_t i = first; i < last; ++i) {
             if (at.bandLogs[i] == s.logOfQso[id]) continue;

@@ -234,9 +234,12 @@ ScoreReply DecodeReply(std::string_view bytes, std::string& failure, std::string
 // The worker's side.
 
 // A log as the worker keeps it between the runs: what the plug-in is fed,
-// its texts numbered once for all the worker's logs.
+// the texts of each QSO one after another in one buffer.
+enum StoredText { kCall, kMode, kRstSent, kRstReceived, kExchSent, kExchReceived, kBand, kStoredTexts };
+
 struct StoredQso {
-    uint32_t call, mode, rstSent, rstReceived, exchSent, exchReceived, band;
+    size_t start;  // of its first text in StoredLog::texts
+    uint32_t lengths[kStoredTexts];
     uint32_t freqHz;
     COleDateTime time;
 };
@@ -244,6 +247,7 @@ struct StoredQso {
 struct StoredLog {
     std::string ownCall;
     int64_t firstDay = 0, lastDay = 0;  // days since 1970 of its first and last QSO date
+    std::string texts;
     std::vector<StoredQso> qsos;
 };
 
@@ -252,7 +256,6 @@ struct Worker {
     PluginLibrary plugin;
     std::optional<CtyDatabase> cty;
     std::string folder;  // the current folder, as the reset gets it
-    Interner texts;
     std::unordered_map<std::string, StoredLog> logs;  // by file
 
     explicit Worker(const ScoringSetup& s) : setup(s), plugin(s.pluginPath) {
@@ -339,32 +342,38 @@ std::pair<int64_t, int64_t> QsoDays(const ParsedLog& log) {
     return {first, last};
 }
 
-StoredLog Store(Worker& worker, const ParsedLog& log) {
+StoredLog Store(const ParsedLog& log) {
     StoredLog stored;
     stored.ownCall = log.ownCall;
     std::tie(stored.firstDay, stored.lastDay) = QsoDays(log);
     stored.qsos.reserve(log.qsos.size());
-    Interner& t = worker.texts;
-    for (const LogQso& q : log.qsos)
-        stored.qsos.push_back({t.Id(q.call), t.Id(q.mode), t.Id(q.rstSent), t.Id(q.rstReceived), t.Id(q.exchSent),
-                               t.Id(q.exchReceived), t.Id(q.band), q.freqHz,
-                               COleDateTime::FromParts(q.year, q.month, q.day, q.hour, q.minute, q.second)});
+    for (const LogQso& q : log.qsos) {
+        const std::string* texts[kStoredTexts] = {&q.call,        &q.mode,         &q.rstSent, &q.rstReceived,
+                                                  &q.exchSent,    &q.exchReceived, &q.band};
+        StoredQso& s = stored.qsos.emplace_back();
+        s.start = stored.texts.size();
+        for (int t = 0; t < kStoredTexts; ++t) {
+            s.lengths[t] = uint32_t(texts[t]->size());
+            stored.texts += *texts[t];
+        }
+        s.freqHz = q.freqHz;
+        s.time = COleDateTime::FromParts(q.year, q.month, q.day, q.hour, q.minute, q.second);
+    }
     return stored;
 }
 
 // The host's arguments for a stored QSO, as ToHostQso gives them for the read one.
-void HostQsoOf(const Worker& worker, const StoredLog& log, const StoredQso& q, HostQso& host) {
-    const Interner& t = worker.texts;
+void HostQsoOf(const StoredLog& log, const StoredQso& q, HostQso& host) {
+    std::string* texts[kStoredTexts] = {&host.call,     &host.mode,         &host.rstSent, &host.rstReceived,
+                                        &host.exchSent, &host.exchReceived, &host.band};
+    size_t at = q.start;
+    for (int t = 0; t < kStoredTexts; ++t) {
+        texts[t]->assign(log.texts, at, q.lengths[t]);
+        at += q.lengths[t];
+    }
     host.ownCall = log.ownCall;
-    host.call = t.Text(q.call);
     host.time = q.time;
     host.freqHz = q.freqHz;
-    host.mode = t.Text(q.mode);
-    host.rstSent = t.Text(q.rstSent);
-    host.rstReceived = t.Text(q.rstReceived);
-    host.exchSent = t.Text(q.exchSent);
-    host.exchReceived = t.Text(q.exchReceived);
-    host.band = t.Text(q.band);
 }
 
 WireReply Score(Worker& worker, const ScoreJob& job, CompactLog& compact) {
@@ -378,7 +387,7 @@ WireReply Score(Worker& worker, const ScoreJob& job, CompactLog& compact) {
             compact = Compact(*read);
             reply.log = &compact;
         }
-        kept = worker.logs.insert_or_assign(job.file, Store(worker, *read)).first;
+        kept = worker.logs.insert_or_assign(job.file, Store(*read)).first;
     }
     const StoredLog& log = kept->second;
     const size_t qsos = log.qsos.size();
@@ -410,7 +419,7 @@ WireReply Score(Worker& worker, const ScoreJob& job, CompactLog& compact) {
         } else if (!job.feed[q]) {
             continue;
         }
-        HostQsoOf(worker, log, log.qsos[q], host);
+        HostQsoOf(log, log.qsos[q], host);
         const bool added = CallAddData(worker.plugin, host) != 0;
         if (!job.firstRun) continue;
         fed.push_back(std::move(host));
