@@ -6,7 +6,6 @@
 #include <optional>
 #include <thread>
 #include <tuple>
-#include <unordered_map>
 
 #include "near_calls.h"
 
@@ -251,11 +250,17 @@ Lookups BuildLookups(const CheckState& s) {
     const size_t bands = BandCount(s);
     const std::vector<uint32_t> order = TimeOrder(s.minutes);
     Lookups at;
-    at.byLogBand = MakeBuckets(s.minutes, order, s.contest.logs.size() * bands,
-                               [&](uint32_t id) { return uint32_t(s.logOfQso[id] * bands + s.qsos[id]->band); });
-    at.byCalledBand = MakeBuckets(s.minutes, order, s.bases.size() * bands, [&](uint32_t id) {
-        return uint32_t(s.baseOfCall[s.qsos[id]->call] * bands + s.qsos[id]->band);
-    });
+    // Two of the lookups on a thread of their own meanwhile, when there are threads.
+    const auto byLog = [&] {
+        at.byLogBand = MakeBuckets(s.minutes, order, s.contest.logs.size() * bands,
+                                   [&](uint32_t id) { return uint32_t(s.logOfQso[id] * bands + s.qsos[id]->band); });
+        at.byCalledBand = MakeBuckets(s.minutes, order, s.bases.size() * bands, [&](uint32_t id) {
+            return uint32_t(s.baseOfCall[s.qsos[id]->call] * bands + s.qsos[id]->band);
+        });
+    };
+    std::thread beside;
+    if (s.rules.threads > 1) beside = std::thread(byLog);
+    else byLog();
     at.byBand = MakeBuckets(s.minutes, order, bands, [&](uint32_t id) { return s.qsos[id]->band; });
     for (uint32_t id : at.byBand.ids) {
         at.bandCalls.push_back(s.qsos[id]->call);
@@ -264,6 +269,7 @@ Lookups BuildLookups(const CheckState& s) {
     at.received = MakeBuckets(s.minutes, order, s.contest.calls.size(), [&](uint32_t id) {
         return s.qsos[id]->receivedNumber != kNoNumber ? s.qsos[id]->call : kNoBucket;
     });
+    if (beside.joinable()) beside.join();
     return at;
 }
 
@@ -822,26 +828,50 @@ void JudgeAlone(CheckState& s, const Lookups& at, const std::vector<uint32_t>& a
 // is itself confirmed takes the place of a first QSO that lost its credit;
 // any other duplicate is DUPE, and counts in the checked run only when its
 // first QSO does, so a lost credit is never inherited.
+// (call, band) -> the line holding the QSO's place, for one log at a time:
+// open addressing over a table cleared between logs.
+class PlaceHolders {
+public:
+    void Start(size_t lines) {
+        size_t size = 16;
+        while (size < 2 * lines) size *= 2;
+        slots_.assign(size, {0, kNoQso});
+    }
+    // The holder's slot for the key: its line, kNoQso when there is none yet.
+    uint32_t& At(uint32_t call, uint32_t band) {
+        const uint64_t key = (uint64_t(call) << 32) | band;
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = size_t((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;; at = (at + 1) & mask) {
+            auto& [k, line] = slots_[at];
+            if (line == kNoQso) k = key;
+            if (k == key) return line;
+        }
+    }
+
+private:
+    std::vector<std::pair<uint64_t, uint32_t>> slots_;
+};
+
 void SettleDupes(CheckState& s) {
-    std::unordered_map<uint64_t, uint32_t> holder;  // (call, band) -> the line holding the QSO's place
+    PlaceHolders holder;
     for (uint32_t l = 0; l + 1 < s.firstQso.size(); ++l) {
-        holder.clear();
+        holder.Start(s.firstQso[l + 1] - s.firstQso[l]);
         for (uint32_t id = s.firstQso[l]; id < s.firstQso[l + 1]; ++id) {
             const CheckQso& q = *s.qsos[id];
-            const uint64_t key = (uint64_t(q.call) << 32) | q.band;
             if (q.intake == Intake::counted && !q.outsidePeriod) {
-                holder.emplace(key, id);
+                uint32_t& first = holder.At(q.call, q.band);
+                if (first == kNoQso) first = id;
                 continue;
             }
             if (q.intake != Intake::dupe || q.outsidePeriod) continue;
             Verdict& v = s.verdicts[id];
-            const auto first = holder.find(key);
+            uint32_t& first = holder.At(q.call, q.band);
             const bool confirmed = s.partner[id] != kNoQso && v.code == Code::none;
-            if (first != holder.end() && confirmed && LosesCredit(s.verdicts[first->second].code)) {
-                first->second = id;
+            if (first != kNoQso && confirmed && LosesCredit(s.verdicts[first].code)) {
+                first = id;
                 continue;
             }
-            v = {Code::dupe, first == holder.end() || s.verdicts[first->second].credited};
+            v = {Code::dupe, first == kNoQso || s.verdicts[first].credited};
         }
     }
 }
