@@ -18,6 +18,7 @@
 #include "log/journal.h"
 #include "log_files.h"
 #include "plugin/plugin_files.h"
+#include "tool_platform.h"
 #include "whole_file.h"
 #include "worker_process.h"
 
@@ -140,7 +141,11 @@ std::optional<ScoringSetup> DecodeSetup(std::string_view bytes) {
 
 std::string EncodeJob(const ScoreJob& job) {
     Writer w;
-    w.Text(job.file);
+    // The worker works in a folder of its own: a file named relative to
+    // this process's folder is named for it in full.
+    std::error_code error;
+    const fs::path file = fs::absolute(fs::path(job.file), error);
+    w.Text(error ? job.file : file.string());
     w.Value(job.firstRun);
     w.Flags(job.feed);
     w.Maybe(job.firstDay);
@@ -402,6 +407,7 @@ WireReply Score(Worker& worker, const ScoreJob& job, CompactLog& compact) {
     reset.start = Day(setup.firstDay.value_or(qsos ? log.firstDay : job.firstDay.value_or(0)));
     reset.end = Day(setup.lastDay.value_or(qsos ? log.lastDay : job.lastDay.value_or(0)));
     if (worker.cty) reset.ownPrefix = DxccPrefix(*worker.cty, log.ownCall);
+    tool::KeepCompanionClosed();  // a checker shows no windows
     CallReset(worker.plugin, reset);
     const std::string journal = BadQsoJournalName(reset.end);
     std::error_code error;
