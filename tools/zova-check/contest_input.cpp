@@ -59,7 +59,7 @@ void AddLog(SubmittedLogs& in, const CompactLog& log, const std::string& file, c
         return id(exchange, contest.exchanges, text);
     };
     check.qsos.resize(log.qsos.size());
-    submitted.positions.resize(log.qsos.size());
+    submitted.fed.resize(log.qsos.size());
     for (size_t i = 0; i < log.qsos.size(); ++i) {
         const CompactQso& q = log.qsos[i];
         CheckQso& c = check.qsos[i];
@@ -72,7 +72,7 @@ void AddLog(SubmittedLogs& in, const CompactLog& log, const std::string& file, c
         c.minute = q.minute;
         c.intake = q.intake;
         c.outsidePeriod = !period.Holds(q.minute);
-        submitted.positions[i] = q.position;
+        submitted.fed[i].position = q.position;
     }
 }
 

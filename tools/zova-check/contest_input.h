@@ -46,12 +46,17 @@ struct CompactLog {
 // whoever feeds the plug-in).
 CompactLog Compact(const ParsedLog& log);
 
+// Where a QSO stands in its file, for the reports.
+struct FedQso {
+    uint32_t position = 0;  // Cabrillo line or ADIF record number in the file
+};
+
 struct SubmittedLog {
     std::string file;  // as named on the command line or found in a folder
     std::string ownCall;
     std::optional<long long> claimedScore;  // a Cabrillo log's CLAIMED-SCORE: header
     std::vector<std::pair<std::string, std::string>> categories;  // CATEGORY-* headers
-    std::vector<uint32_t> positions;  // beside Contest::logs[i].qsos: line or record number
+    std::vector<FedQso> fed;  // beside Contest::logs[i].qsos
     int64_t firstDay = 0, lastDay = 0;  // days since 1970 of its first and last QSO date
     std::optional<SummaryFigures> claimed;  // the plug-in's figures of the claimed run
     int worker = -1;  // the scoring worker that read it and keeps its QSOs

@@ -287,7 +287,7 @@ StationResult Station(const SubmittedLogs& in, size_t index, const SummaryFigure
         ++s.counts[v.code];
         if (v.code == Code::none) continue;
         Finding f;
-        f.line = log.positions[q];
+        f.line = log.fed[q].position;
         f.call = contest.calls.Text(qsos[q].call);
         f.band = contest.bands.Text(qsos[q].band);
         f.time = MinuteText(TimeOfSeconds(qsos[q].minute * 60));
