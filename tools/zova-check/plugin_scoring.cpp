@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -119,6 +120,7 @@ std::string EncodeSetup(const ScoringSetup& setup) {
     Writer w;
     w.Text(setup.pluginPath);
     w.Text(setup.ctyPath);
+    w.Text(setup.keptFolder);
     w.Maybe(setup.period.start);
     w.Maybe(setup.period.end);
     w.Maybe(setup.firstDay);
@@ -131,6 +133,7 @@ std::optional<ScoringSetup> DecodeSetup(std::string_view bytes) {
     ScoringSetup setup;
     setup.pluginPath = r.Text();
     setup.ctyPath = r.Text();
+    setup.keptFolder = r.Text();
     setup.period.start = r.Maybe<int64_t>();
     setup.period.end = r.Maybe<int64_t>();
     setup.firstDay = r.Maybe<int64_t>();
@@ -261,7 +264,11 @@ struct Worker {
     PluginLibrary plugin;
     std::optional<CtyDatabase> cty;
     std::string folder;  // the current folder, as the reset gets it
-    std::unordered_map<std::string, StoredLog> logs;  // by file
+    // The logs read in the first run, one after another in a file on disk
+    // (the system caches it while memory is free): where each lies, by file.
+    std::fstream kept;
+    std::unordered_map<std::string, std::pair<uint64_t, uint64_t>> keptAt;  // offset, size
+    uint64_t keptEnd = 0;
 
     explicit Worker(const ScoringSetup& s) : setup(s), plugin(s.pluginPath) {
         if (!setup.ctyPath.empty()) {
@@ -274,6 +281,9 @@ struct Worker {
         if (folder.back() != '/' && folder.back() != char(fs::path::preferred_separator))
             folder += char(fs::path::preferred_separator);
         fs::create_directories(kPluginSettingsFolder);
+        const fs::path keptFile = fs::path(setup.keptFolder) / ("logs-" + fs::current_path().filename().string());
+        kept.open(keptFile, std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
+        if (!kept) throw std::runtime_error("cannot make " + keptFile.string());
     }
 };
 
@@ -367,6 +377,41 @@ StoredLog Store(const ParsedLog& log) {
     return stored;
 }
 
+void Keep(Worker& worker, const std::string& file, const StoredLog& log) {
+    Writer w;
+    w.Text(log.ownCall);
+    w.Value(log.firstDay);
+    w.Value(log.lastDay);
+    w.Text(log.texts);
+    w.Values(log.qsos);
+    const std::string& bytes = w.Bytes();
+    if (log.texts.size() >= UINT32_MAX) throw std::runtime_error(file + " is too large to check");
+    worker.kept.seekp(std::streamoff(worker.keptEnd));
+    if (!worker.kept.write(bytes.data(), std::streamsize(bytes.size())))
+        throw std::runtime_error("cannot keep the QSOs of " + file + " on disk");
+    worker.keptAt[file] = {worker.keptEnd, bytes.size()};
+    worker.keptEnd += bytes.size();
+}
+
+// The log kept in the first run; nothing when this worker did not read it.
+std::optional<StoredLog> Kept(Worker& worker, const std::string& file) {
+    const auto at = worker.keptAt.find(file);
+    if (at == worker.keptAt.end()) return std::nullopt;
+    std::string bytes(size_t(at->second.second), '\0');
+    worker.kept.seekg(std::streamoff(at->second.first));
+    if (!worker.kept.read(bytes.data(), std::streamsize(bytes.size())))
+        throw std::runtime_error("cannot read the kept QSOs of " + file);
+    Reader r(bytes);
+    StoredLog log;
+    log.ownCall = r.Text();
+    log.firstDay = r.Value<int64_t>();
+    log.lastDay = r.Value<int64_t>();
+    log.texts = r.Text();
+    log.qsos = r.Values<StoredQso>();
+    if (!r.Ok()) throw std::runtime_error("the kept QSOs of " + file + " are broken");
+    return log;
+}
+
 // The host's arguments for a stored QSO, as ToHostQso gives them for the read one.
 void HostQsoOf(const StoredLog& log, const StoredQso& q, HostQso& host) {
     std::string* texts[kStoredTexts] = {&host.call,     &host.mode,         &host.rstSent, &host.rstReceived,
@@ -384,17 +429,19 @@ void HostQsoOf(const StoredLog& log, const StoredQso& q, HostQso& host) {
 WireReply Score(Worker& worker, const ScoreJob& job, CompactLog& compact) {
     WireReply reply;
     reply.firstRun = job.firstRun;
-    auto kept = worker.logs.find(job.file);
-    if (job.firstRun || kept == worker.logs.end()) {
+    std::optional<StoredLog> kept;
+    if (!job.firstRun) kept = Kept(worker, job.file);
+    if (!kept) {
         const std::optional<ParsedLog> read = ReadSubmittedLog(job.file, reply.why);
         if (!read) return reply;
         if (job.firstRun) {
             compact = Compact(*read);
             reply.log = &compact;
         }
-        kept = worker.logs.insert_or_assign(job.file, Store(*read)).first;
+        kept = Store(*read);
+        if (job.firstRun) Keep(worker, job.file, *kept);
     }
-    const StoredLog& log = kept->second;
+    const StoredLog& log = *kept;
     const size_t qsos = log.qsos.size();
     if (!job.firstRun && job.feed.size() != qsos)
         throw std::runtime_error(job.file + " changed while the logs were checked");
@@ -481,22 +528,38 @@ int RunScoringWorker() {
 ScoringWorkers::ScoringWorkers(const ScoringSetup& setup) {
     // Try the plug-in here first: a library that cannot be loaded is named once.
     { PluginLibrary probe(setup.pluginPath); }
-    const std::string message = EncodeSetup(setup);
-    for (int k = 0; k < std::max(1, setup.jobs); ++k) {
-        const fs::path folder = fs::path(setup.workFolder) / ("worker-" + std::to_string(k));
-        std::error_code error;
-        fs::create_directories(folder, error);
-        if (error) throw std::runtime_error("cannot make " + folder.string() + ": " + error.message());
-        workers_.push_back(std::make_unique<WorkerProcess>(setup.program, std::vector<std::string>{kWorkerModeArgument},
-                                                           folder.string()));
-        if (!SendMessage(*workers_.back(), message)) {
-            const std::string ending = workers_.back()->Finish();
-            throw std::runtime_error(ending.empty() ? "a worker process failed" : ending);
+    std::string why;
+    keptFolder_ = tool::MakeFreshFolder("zova-check-logs-", why);
+    if (keptFolder_.empty()) throw std::runtime_error("cannot make a folder for the logs read: " + why);
+    ScoringSetup told = setup;
+    told.keptFolder = keptFolder_;
+    const std::string message = EncodeSetup(told);
+    try {
+        for (int k = 0; k < std::max(1, setup.jobs); ++k) {
+            const fs::path folder = fs::path(setup.workFolder) / ("worker-" + std::to_string(k));
+            std::error_code error;
+            fs::create_directories(folder, error);
+            if (error) throw std::runtime_error("cannot make " + folder.string() + ": " + error.message());
+            workers_.push_back(std::make_unique<WorkerProcess>(
+                setup.program, std::vector<std::string>{kWorkerModeArgument}, folder.string()));
+            if (!SendMessage(*workers_.back(), message)) {
+                const std::string ending = workers_.back()->Finish();
+                throw std::runtime_error(ending.empty() ? "a worker process failed" : ending);
+            }
         }
+    } catch (...) {
+        workers_.clear();
+        std::error_code error;
+        fs::remove_all(keptFolder_, error);
+        throw;
     }
 }
 
-ScoringWorkers::~ScoringWorkers() = default;
+ScoringWorkers::~ScoringWorkers() {
+    workers_.clear();  // each ends, and closes its file of logs
+    std::error_code error;
+    fs::remove_all(keptFolder_, error);
+}
 
 void ScoringWorkers::Run(const std::vector<ScoreJob>& jobs,
                          const std::function<void(size_t job, ScoreReply& reply)>& take,

@@ -7,7 +7,9 @@
 // zova-score feeds one log. The first run hands the log back in its compact
 // form with what the plug-in's intake made of every QSO: counted, duplicate
 // (stored, and its DUPE line in the plug-in's journal) or rejected (AddData0
-// returned 0).
+// returned 0). A worker keeps the logs it read, in a file on disk rather than
+// in its memory, and feeds them again in the later runs without reading the
+// log files again.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +28,9 @@ struct ScoringSetup {
     std::string pluginPath;
     std::string ctyPath;     // the country file for the own DXCC prefix; "" none
     std::string workFolder;  // worker k works in workFolder/worker-k
+    // Where the workers keep the logs they read, on disk (made and removed by
+    // ScoringWorkers).
+    std::string keptFolder;
     int jobs = 1;
     CheckPeriod period;      // the claimed run feeds the QSOs inside it
     // The days the plug-in's reset gets (days since 1970); each is the log's
@@ -72,6 +77,7 @@ public:
              const std::function<void(size_t done)>& progress);
 
 private:
+    std::string keptFolder_;
     std::vector<std::unique_ptr<WorkerProcess>> workers_;
 };
 
