@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <tuple>
@@ -296,6 +297,33 @@ struct BothSides {
     std::vector<std::pair<uint64_t, uint32_t>> lines;  // (key, QSO id)
 };
 
+// Runs work(k) for k from 0 to `shares` - 1, on threads of their own but the last.
+template <typename Work>
+void OnThreads(size_t shares, Work work) {
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k + 1 < shares; ++k) threads.emplace_back(work, k);
+    if (shares > 0) work(shares - 1);
+    for (std::thread& thread : threads) thread.join();
+}
+
+// How many threads a step over `items` things takes: one per 10,000 at most.
+size_t Shares(int threads, size_t items) {
+    return size_t(std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, int64_t(items / 10000))));
+}
+size_t Shares(const CheckState& s, size_t items) { return Shares(s.rules.threads, items); }
+
+// Sorts in shares side by side, then merges them: the same order as one sort
+// when no two items are equal but identical.
+template <typename T, typename Less>
+void SortOnThreads(std::vector<T>& items, Less less, int threads) {
+    const size_t shares = Shares(threads, items.size());
+    std::vector<size_t> bounds(shares + 1);
+    for (size_t k = 0; k <= shares; ++k) bounds[k] = items.size() * k / shares;
+    OnThreads(shares, [&](size_t k) { std::sort(items.begin() + bounds[k], items.begin() + bounds[k + 1], less); });
+    for (size_t k = 1; k < shares; ++k)
+        std::inplace_merge(items.begin(), items.begin() + bounds[k], items.begin() + bounds[k + 1], less);
+}
+
 BothSides FindBothSides(const CheckState& s) {
     BothSides both;
     for (uint32_t id = 0; id < s.qsos.size(); ++id) {
@@ -304,18 +332,18 @@ BothSides FindBothSides(const CheckState& s) {
         const uint64_t low = std::min(log, other), high = std::max(log, other);
         both.lines.push_back({(low << 40) | (high << 16) | s.qsos[id]->band, id});
     }
-    std::sort(both.lines.begin(), both.lines.end());
+    SortOnThreads(both.lines, std::less<>(), s.rules.threads);  // each line once: no two equal
     return both;
 }
 
 // Calls visit(line, other side's line) for every pair of lines of two logs
-// that logged each other on a band.
+// that logged each other on a band, among lines[from, to) (whole groups).
 template <typename Visit>
-void ForEachFacingPair(const CheckState& s, const BothSides& both, Visit visit) {
+void ForEachFacingPair(const CheckState& s, const BothSides& both, size_t from, size_t to, Visit visit) {
     const auto& lines = both.lines;
-    for (size_t at = 0; at < lines.size();) {
+    for (size_t at = from; at < to;) {
         size_t end = at;
-        while (end < lines.size() && lines[end].first == lines[at].first) ++end;
+        while (end < to && lines[end].first == lines[at].first) ++end;
         for (size_t i = at; i < end; ++i)
             for (size_t j = at; j < end; ++j)
                 if (s.logOfQso[lines[i].second] != s.logOfQso[lines[j].second]) visit(lines[i].second, lines[j].second);
@@ -323,33 +351,61 @@ void ForEachFacingPair(const CheckState& s, const BothSides& both, Visit visit) 
     }
 }
 
+// The lines cut in `shares` ranges of about equal size, each of whole groups.
+std::vector<size_t> GroupBounds(const BothSides& both, size_t shares) {
+    const auto& lines = both.lines;
+    std::vector<size_t> bounds(shares + 1, lines.size());
+    bounds[0] = 0;
+    for (size_t k = 1; k < shares; ++k) {
+        size_t at = std::max(bounds[k - 1], lines.size() * k / shares);
+        while (at > bounds[k - 1] && at < lines.size() && lines[at].first == lines[at - 1].first) ++at;
+        bounds[k] = at;
+    }
+    return bounds;
+}
+
 void FindHourShifts(CheckState& s, const BothSides& both) {
     const int64_t tolerance = s.FullWindow();
     // Per line, the hours at which the other side holds it (a line votes once
     // per hour). A line's pairs are visited one after another: its hours are
     // gathered, and each counted once.
-    std::vector<std::vector<uint32_t>> votes(s.offsets.size());
-    std::vector<int64_t> hours;
-    uint32_t line = kNoQso;
-    const auto vote = [&] {
-        if (line == kNoQso || hours.empty()) return;
-        std::sort(hours.begin(), hours.end());
-        hours.erase(std::unique(hours.begin(), hours.end()), hours.end());
-        auto& v = votes[s.logOfQso[line]];
-        if (v.empty()) v.assign(2 * kMostHoursOff + 1, 0);
-        for (const int64_t hour : hours) ++v[size_t(hour + kMostHoursOff)];
-        hours.clear();
-    };
-    ForEachFacingPair(s, both, [&](uint32_t a, uint32_t b) {
-        if (a != line) {
-            vote();
-            line = a;
-        }
-        const int64_t gap = s.qsos[a]->minute - s.qsos[b]->minute;  // our clock minus theirs
-        const int64_t hour = int64_t(std::llround(double(gap) / 60.0));
-        if (std::abs(gap - 60 * hour) <= tolerance && std::abs(hour) <= kMostHoursOff) hours.push_back(hour);
+    // Each share of the groups counts apart; the counts are added up.
+    const size_t shares = Shares(s, both.lines.size());
+    const std::vector<size_t> bounds = GroupBounds(both, shares);
+    std::vector<std::vector<std::vector<uint32_t>>> counted(shares);
+    OnThreads(shares, [&](size_t k) {
+        std::vector<std::vector<uint32_t>>& votes = counted[k];
+        votes.resize(s.offsets.size());
+        std::vector<int64_t> hours;
+        uint32_t line = kNoQso;
+        const auto vote = [&] {
+            if (line == kNoQso || hours.empty()) return;
+            std::sort(hours.begin(), hours.end());
+            hours.erase(std::unique(hours.begin(), hours.end()), hours.end());
+            auto& v = votes[s.logOfQso[line]];
+            if (v.empty()) v.assign(2 * kMostHoursOff + 1, 0);
+            for (const int64_t hour : hours) ++v[size_t(hour + kMostHoursOff)];
+            hours.clear();
+        };
+        ForEachFacingPair(s, both, bounds[k], bounds[k + 1], [&](uint32_t a, uint32_t b) {
+            if (a != line) {
+                vote();
+                line = a;
+            }
+            const int64_t gap = s.qsos[a]->minute - s.qsos[b]->minute;  // our clock minus theirs
+            const int64_t hour = int64_t(std::llround(double(gap) / 60.0));
+            if (std::abs(gap - 60 * hour) <= tolerance && std::abs(hour) <= kMostHoursOff) hours.push_back(hour);
+        });
+        vote();
     });
-    vote();
+    std::vector<std::vector<uint32_t>> votes = std::move(counted[0]);
+    for (size_t k = 1; k < shares; ++k)
+        for (size_t l = 0; l < votes.size(); ++l) {
+            if (counted[k][l].empty()) continue;
+            if (votes[l].empty()) votes[l] = std::move(counted[k][l]);
+            else
+                for (size_t h = 0; h < votes[l].size(); ++h) votes[l][h] += counted[k][l][h];
+        }
     for (uint32_t l = 0; l < votes.size(); ++l) {
         if (votes[l].empty()) continue;
         const auto count = [&](int64_t hour) { return votes[l][size_t(hour + kMostHoursOff)]; };
@@ -364,9 +420,15 @@ void FindHourShifts(CheckState& s, const BothSides& both) {
 void FindMinuteDrift(CheckState& s, const BothSides& both) {
     const int64_t reach = s.Window() + 10;
     std::vector<std::optional<int64_t>> nearest(s.qsos.size());
-    ForEachFacingPair(s, both, [&](uint32_t a, uint32_t b) {
-        const int64_t gap = (s.qsos[a]->minute - s.offsets[s.logOfQso[a]]) - (s.qsos[b]->minute - s.offsets[s.logOfQso[b]]);
-        if (std::abs(gap) <= reach && (!nearest[a] || std::abs(gap) < std::abs(*nearest[a]))) nearest[a] = gap;
+    // A line's pairs lie in its group: the shares of the groups set apart lines.
+    const size_t shares = Shares(s, both.lines.size());
+    const std::vector<size_t> bounds = GroupBounds(both, shares);
+    OnThreads(shares, [&](size_t k) {
+        ForEachFacingPair(s, both, bounds[k], bounds[k + 1], [&](uint32_t a, uint32_t b) {
+            const int64_t gap =
+                (s.qsos[a]->minute - s.offsets[s.logOfQso[a]]) - (s.qsos[b]->minute - s.offsets[s.logOfQso[b]]);
+            if (std::abs(gap) <= reach && (!nearest[a] || std::abs(gap) < std::abs(*nearest[a]))) nearest[a] = gap;
+        });
     });
     std::vector<int64_t> gaps;
     for (uint32_t l = 0; l < s.offsets.size(); ++l) {
@@ -666,8 +728,8 @@ std::vector<Candidate> MirroredNumberCandidates(const CheckState& s, const Looku
 }
 
 // Step 4: the best pairs first, each line in one pair at most.
-void TakeBestFirst(std::vector<Candidate>& candidates, std::vector<uint32_t>& partner) {
-    std::sort(candidates.begin(), candidates.end(), Before);
+void TakeBestFirst(std::vector<Candidate>& candidates, std::vector<uint32_t>& partner, int threads) {
+    SortOnThreads(candidates, Before, threads);  // Before tells apart any two that differ
     for (const Candidate& c : candidates)
         if (partner[c.a] == kNoQso && partner[c.b] == kNoQso) {
             partner[c.a] = c.b;
@@ -699,7 +761,7 @@ std::vector<uint32_t> PairAcrossBands(const CheckState& s, const Lookups& at, co
     candidates.erase(std::unique(candidates.begin(), candidates.end(),
                                  [](const Candidate& x, const Candidate& y) { return x.a == y.a && x.b == y.b; }),
                      candidates.end());
-    TakeBestFirst(candidates, across);
+    TakeBestFirst(candidates, across, s.rules.threads);
     return across;
 }
 
@@ -904,11 +966,11 @@ CheckOutcome CrossCheck(const Contest& contest, const CheckRules& rules) {
     const Lookups lookups = BuildLookups(state);
     const Holders holders = FindHolders(state, [](uint32_t) { return false; });
     std::vector<Candidate> candidates = SameBandCandidates(state, lookups, holders, rules.threads, false);
-    TakeBestFirst(candidates, state.partner);
+    TakeBestFirst(candidates, state.partner, rules.threads);
     candidates = SameBandCandidates(state, lookups, holders, rules.threads, true);
-    TakeBestFirst(candidates, state.partner);
+    TakeBestFirst(candidates, state.partner, rules.threads);
     candidates = MirroredNumberCandidates(state, lookups, holders);
-    TakeBestFirst(candidates, state.partner);
+    TakeBestFirst(candidates, state.partner, rules.threads);
     candidates = {};
     const std::vector<uint32_t> across = PairAcrossBands(state, lookups, holders);
     JudgePaired(state, across);
