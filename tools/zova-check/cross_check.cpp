@@ -714,16 +714,24 @@ std::vector<Candidate> MirroredNumberCandidates(const CheckState& s, const Looku
         if (s.partner[id] == kNoQso && q.sentNumber != kNoNumber && q.receivedNumber != kNoNumber)
             alone.push_back({key(q.band, q.sentNumber, q.receivedNumber), id});
     }
-    std::sort(alone.begin(), alone.end());
-    std::vector<Candidate> out;
-    for (const auto& [own, a] : alone) {
-        const CheckQso& q = *s.qsos[a];
-        const uint64_t mirror = key(q.band, q.receivedNumber, q.sentNumber);
-        for (auto it = std::lower_bound(alone.begin(), alone.end(), std::pair(mirror, uint32_t(0)));
-             it != alone.end() && it->first == mirror; ++it)
-            if (it->second > a && s.logOfQso[it->second] != s.logOfQso[a] && std::abs(s.minutes[it->second] - s.minutes[a]) <= 1)
-                if (const auto pair = Evidence(s, at, holders, a, it->second, true)) out.push_back(*pair);
-    }
+    SortOnThreads(alone, std::less<>(), s.rules.threads);  // each line once: no two equal
+    // Each share of the lines looks for its pairs apart; the shares' pairs one after another.
+    const size_t shares = Shares(s, alone.size());
+    std::vector<std::vector<Candidate>> found(shares);
+    OnThreads(shares, [&](size_t k) {
+        for (size_t i = alone.size() * k / shares; i < alone.size() * (k + 1) / shares; ++i) {
+            const uint32_t a = alone[i].second;
+            const CheckQso& q = *s.qsos[a];
+            const uint64_t mirror = key(q.band, q.receivedNumber, q.sentNumber);
+            for (auto it = std::lower_bound(alone.begin(), alone.end(), std::pair(mirror, uint32_t(0)));
+                 it != alone.end() && it->first == mirror; ++it)
+                if (it->second > a && s.logOfQso[it->second] != s.logOfQso[a] &&
+                    std::abs(s.minutes[it->second] - s.minutes[a]) <= 1)
+                    if (const auto pair = Evidence(s, at, holders, a, it->second, true)) found[k].push_back(*pair);
+        }
+    });
+    std::vector<Candidate> out = std::move(found[0]);
+    for (size_t k = 1; k < shares; ++k) out.insert(out.end(), found[k].begin(), found[k].end());
     return out;
 }
 
@@ -775,27 +783,33 @@ std::vector<uint32_t> PairAcrossBands(const CheckState& s, const Lookups& at, co
 
 bool TakesNoPart(const CheckQso& q) { return q.intake == Intake::rejected || q.outsidePeriod; }
 
-void JudgePaired(CheckState& s, const std::vector<uint32_t>& across) {
-    for (uint32_t a = 0; a < s.qsos.size(); ++a) {
-        const CheckQso& q = *s.qsos[a];
-        Verdict& v = s.verdicts[a];
-        if (TakesNoPart(q)) {
-            v.code = Code::outside;
-            v.credited = !q.outsidePeriod;  // a rejected line is fed again; the plug-in rejects it again
-            continue;
-        }
-        if (across[a] != kNoQso) {
-            v = {Code::wrongBand, false, s.qsos[across[a]]->band};
-            continue;
-        }
-        const uint32_t b = s.partner[a];
-        if (b == kNoQso) continue;
-        const CheckQso& r = *s.qsos[b];
-        const uint32_t other = s.LogCall(s.logOfQso[b]);
-        if (q.call != other) v = {Code::bustedCall, false, other};
-        else if (q.receivedNumber != kNoNumber && r.sentNumber != kNoNumber && q.receivedNumber != r.sentNumber)
-            v = {Code::bustedExchange, false, r.sent};
+void JudgeLine(CheckState& s, const std::vector<uint32_t>& across, uint32_t a) {
+    const CheckQso& q = *s.qsos[a];
+    Verdict& v = s.verdicts[a];
+    if (TakesNoPart(q)) {
+        v.code = Code::outside;
+        v.credited = !q.outsidePeriod;  // a rejected line is fed again; the plug-in rejects it again
+        return;
     }
+    if (across[a] != kNoQso) {
+        v = {Code::wrongBand, false, s.qsos[across[a]]->band};
+        return;
+    }
+    const uint32_t b = s.partner[a];
+    if (b == kNoQso) return;
+    const CheckQso& r = *s.qsos[b];
+    const uint32_t other = s.LogCall(s.logOfQso[b]);
+    if (q.call != other) v = {Code::bustedCall, false, other};
+    else if (q.receivedNumber != kNoNumber && r.sentNumber != kNoNumber && q.receivedNumber != r.sentNumber)
+        v = {Code::bustedExchange, false, r.sent};
+}
+
+void JudgePaired(CheckState& s, const std::vector<uint32_t>& across) {
+    // Each line's verdict alone: the lines in shares on the threads.
+    const size_t lines = s.qsos.size(), shares = Shares(s, lines);
+    OnThreads(shares, [&](size_t k) {
+        for (uint32_t a = uint32_t(lines * k / shares); a < uint32_t(lines * (k + 1) / shares); ++a) JudgeLine(s, across, a);
+    });
 }
 
 // The calls active on a band near a time in the other logs: the calls they
