@@ -1,5 +1,8 @@
 #include "adif_reader.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "band_plan.h"
 #include "calendar.h"
@@ -12,8 +15,17 @@ class LineCounter {
 public:
     explicit LineCounter(std::string_view text) : text_(text) {}
     size_t LineAt(size_t offset) {
-        for (; pos_ < offset && pos_ < text_.size(); ++pos_)
-            if (text_[pos_] == '\n') ++line_;
+        offset = std::min(offset, text_.size());
+        // From one line end to the next: a record is mostly one line.
+        while (pos_ < offset) {
+            const void* end = std::memchr(text_.data() + pos_, '\n', offset - pos_);
+            if (!end) {
+                pos_ = offset;
+                break;
+            }
+            pos_ = size_t(static_cast<const char*>(end) - text_.data()) + 1;
+            ++line_;
+        }
         return line_;
     }
 
@@ -47,6 +59,13 @@ enum FieldName {
 constexpr std::string_view kFieldNameTexts[kFieldNames] = {
     "CALL", "QSO_DATE", "TIME_ON", "FREQ", "BAND", "MODE", "RST_SENT", "RST_RCVD", "STX_STRING", "STX",
     "SRX_STRING", "SRX", "STATION_CALLSIGN", "OPERATOR"};
+
+// The characters that end a field's name: ':', '>' and '<' (a tag not closed).
+constexpr auto kEndsName = [] {
+    std::array<bool, 256> ends{};
+    ends[':'] = ends['>'] = ends['<'] = true;
+    return ends;
+}();
 
 bool EqualsUpper(std::string_view text, std::string_view upper) {
     if (text.size() != upper.size()) return false;
@@ -202,7 +221,7 @@ ParsedLog ReadAdif(std::string_view text, BadRecords bad) {
             }
             // Name up to ':' or '>'.
             size_t i = open + 1;
-            while (i < text.size() && text[i] != ':' && text[i] != '>' && text[i] != '<') ++i;
+            while (i < text.size() && !kEndsName[static_cast<unsigned char>(text[i])]) ++i;
             if (i >= text.size() || text[i] == '<')
                 throw LogError(Where(current) + ": tag '" + Clip(text.substr(open, i - open), kLogTextClip) +
                                "' at line " + std::to_string(lines.LineAt(open)) + " is not closed");
