@@ -31,9 +31,6 @@
 #include "whole_file.h"
 
 namespace fs = std::filesystem;
-#include <chrono>
-#define PHASE(what) do { if (getenv("ZC_PHASES")) { static auto t0 = std::chrono::steady_clock::now(); (void)t0; std::fprintf(stderr, "%8.2f s %s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - PhaseStart()).count(), what); } } while (0)
-static std::chrono::steady_clock::time_point PhaseStart() { static auto t = std::chrono::steady_clock::now(); return t; }
 using cli::UsageError;
 
 namespace {
@@ -312,7 +309,6 @@ std::vector<StationResult> CheckAndScore(const SubmittedLogs& in, const Options&
     rules.windowMinutes = options.window;
     rules.threads = options.Jobs();
     const CheckOutcome outcome = CrossCheck(in.contest, rules);
-    PHASE("cross-checked");
 
     std::vector<std::vector<bool>> credited = CreditedQsos(outcome);
     std::vector<ScoreJob> losing;
@@ -334,7 +330,6 @@ std::vector<StationResult> CheckAndScore(const SubmittedLogs& in, const Options&
         losing, [&](size_t job, ScoreReply& reply) { checked[losingLogs[job]] = reply.figures; },
         [&](size_t done) { bar.Show(2 * logs - losing.size() + done); });
     bar.Show(2 * logs);
-    PHASE("checked run");
 
     std::vector<StationResult> stations;
     for (size_t i = 0; i < logs; ++i) stations.push_back(Station(in, i, checked[i], outcome, categories));
@@ -390,9 +385,7 @@ int Run(int argc, char** argv) {
         std::vector<StationResult> stations;
         try {
             ScoringWorkers workers(setup);
-            PHASE("workers started");
             read = ReadAndScore(files, options, workers, bar);
-            PHASE("read and claimed");
             read.leftOut += leftOut;
             stations = CheckAndScore(read.logs, options, workers, bar, categories);
         } catch (const std::exception& failure) {
@@ -402,9 +395,7 @@ int Run(int argc, char** argv) {
         }
         fs::remove_all(setup.workFolder, error);
 
-        PHASE("stations");
         WriteOutputs(out, stations, options.window);
-        PHASE("written");
         size_t qsos = 0, flagged = 0;
         for (const StationResult& s : stations) {
             qsos += s.counts.Total();
@@ -423,6 +414,5 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
     // The same program started by itself as a scoring worker (not an option a user gives).
     if (argc == 2 && std::string(argv[1]) == kWorkerModeArgument) return RunScoringWorker();
-    PhaseStart();
     return Run(argc, argv);
 }
