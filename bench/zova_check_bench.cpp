@@ -114,8 +114,9 @@ void RunZovaCheck(benchmark::State& state, const Written& contest) {
         }
         peakMb = std::max(peakMb, usage.ru_maxrss / 1024.0);
     }
-    // The largest process of the run: the workers share the parent's memory
-    // copy-on-write and add little of their own.
+    // The largest process of the run, the parent: each worker holds the
+    // plug-in and one log at a time (some 20 MB; the logs it read wait in a
+    // file on disk).
     state.counters["qsos"] = double(contest.qsos);
     state.counters["qsos_per_s"] = benchmark::Counter(double(contest.qsos), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_rss_mb"] = peakMb;
