@@ -46,7 +46,7 @@ public:
     void Values(const std::vector<T>& values) {
         static_assert(std::is_trivially_copyable_v<T>);
         Value(uint64_t(values.size()));
-        bytes_.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+        if (!values.empty()) bytes_.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
     }
     void Flags(const std::vector<bool>& flags) {
         Value(uint64_t(flags.size()));
@@ -85,7 +85,7 @@ public:
             return values;
         }
         values.resize(count);
-        std::memcpy(values.data(), taken_, count * sizeof(T));
+        if (count > 0) std::memcpy(values.data(), taken_, count * sizeof(T));  // no null pointer to memcpy
         return values;
     }
     std::vector<bool> Flags() {
