@@ -90,13 +90,23 @@ void KeepLogs(SubmittedLogs& in, const std::vector<bool>& keep) {
     in.contest.logs.resize(kept);
 }
 
+void AddLog(SubmittedLogs& in, const ParsedLog& log, const std::string& file) {
+    AddLog(in, Compact(log), file, CheckPeriod{});
+}
+
+void SetIntake(Contest& contest, const std::vector<std::vector<Intake>>& intake, const CheckPeriod& period) {
+    for (size_t l = 0; l < contest.logs.size(); ++l)
+        for (size_t q = 0; q < contest.logs[l].qsos.size(); ++q) {
+            CheckQso& qso = contest.logs[l].qsos[q];
+            qso.intake = intake[l][q];
+            qso.outsidePeriod = !period.Holds(qso.minute);
+        }
+}
+
 Contest BuildContest(const std::vector<ParsedLog>& logs, const std::vector<std::vector<Intake>>& intake,
                      const CheckPeriod& period) {
     SubmittedLogs in;
-    for (size_t l = 0; l < logs.size(); ++l) {
-        CompactLog compact = Compact(logs[l]);
-        for (size_t q = 0; q < compact.qsos.size(); ++q) compact.qsos[q].intake = intake[l][q];
-        AddLog(in, compact, "", period);
-    }
+    for (const ParsedLog& log : logs) AddLog(in, log, "");
+    SetIntake(in.contest, intake, period);
     return std::move(in.contest);
 }

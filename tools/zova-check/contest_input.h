@@ -69,6 +69,12 @@ struct SubmittedLogs {
 
 // Adds a log with its intake; `period` tells the QSOs outside the contest.
 void AddLog(SubmittedLogs& in, const CompactLog& log, const std::string& file, const CheckPeriod& period);
+// The same for a log read in this process (the tests' and the benchmarks'):
+// its QSOs counted and inside any period until SetIntake.
+void AddLog(SubmittedLogs& in, const ParsedLog& log, const std::string& file);
+// What the plug-in's AddData0 made of each QSO of each log (intake[log][qso]),
+// and whether it lies in the period.
+void SetIntake(Contest& contest, const std::vector<std::vector<Intake>>& intake, const CheckPeriod& period);
 // Drops the logs whose flag is false.
 void KeepLogs(SubmittedLogs& in, const std::vector<bool>& keep);
 // The contest of logs read in memory (the tests' and the benchmark's).
