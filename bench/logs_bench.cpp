@@ -1,15 +1,18 @@
 // The shared log readers and the feeding of a log as zova-score does it, for
-// logs of 10,000 and 100,000 QSOs: reading the ADIF text, and feeding the
+// logs of 10,000 and 100,000 QSOs: reading the ADIF and Cabrillo texts, and feeding the
 // plug-in with and without following its journal after every AddData0 (what
 // --list and --json pay for tying journal lines to the log's records).
 //
 //   build/<dir>/bin/logs_bench [--benchmark_filter=...]
 #include "plugin_bench_main.h"
 
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "adif_reader.h"
+#include "cabrillo_reader.h"
 #include "feeding.h"
 #include "synthetic_adif.h"
 
@@ -25,6 +28,29 @@ const std::string& Adif(int count) { return SyntheticAdif(count, SyntheticContes
 void BM_ReadAdif(benchmark::State& state) {
     const std::string& text = Adif(int(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(ReadAdif(text).qsos.size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+// The same QSOs as a Cabrillo log.
+const std::string& Cabrillo(int count) {
+    static std::map<int, std::string> made;
+    std::string& text = made[count];
+    if (!text.empty()) return text;
+    text = "START-OF-LOG: 3.0\nCALLSIGN: DL5ZOV\n";
+    char line[160];
+    for (const LogQso& q : ReadAdif(Adif(count)).qsos) {
+        std::snprintf(line, sizeof line, "QSO: %5u RY %04d-%02d-%02d %02d%02d DL5ZOV 599 %s %-10s 599 %s\n",
+                      q.freqHz / 1000, q.year, q.month, q.day, q.hour, q.minute, q.exchSent.c_str(), q.call.c_str(),
+                      q.exchReceived.c_str());
+        text += line;
+    }
+    text += "END-OF-LOG:\n";
+    return text;
+}
+
+void BM_ReadCabrillo(benchmark::State& state) {
+    const std::string& text = Cabrillo(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(ReadCabrillo(text).qsos.size());
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
@@ -48,6 +74,7 @@ void BM_FeedLogFollowingTheJournal(benchmark::State& state) { Feed(state, true);
 }  // namespace
 
 BENCHMARK(BM_ReadAdif)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCabrillo)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FeedLog)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FeedLogFollowingTheJournal)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,8 @@
-// zova-check on simulated contests of 125 to 1,000 logs of 1,000 QSOs each:
-// the whole program (reading the files, the plug-in's claimed and checked
-// runs in worker processes, the cross-check, the outputs) as a user runs it,
-// and the cross-check alone. The contests are made by the simulator and
+// zova-check on simulated contests of 125 to 1,000 logs of 1,000 QSOs each,
+// and of the largest contests' size (5 and 10 million QSOs): the whole
+// program (the workers reading the files and running the plug-in as claimed
+// and as checked, the cross-check, the outputs) as a user runs it, and the
+// cross-check alone. The contests are made by the simulator and
 // written to the temporary folder once per run.
 //
 //   build/<dir>/bin/zova_check_bench [--benchmark_filter=...]
@@ -75,8 +76,12 @@ void RunZovaCheck(benchmark::State& state, const Written& contest);
 void BM_ZovaCheck(benchmark::State& state) { RunZovaCheck(state, LogFolder(int(state.range(0)))); }
 
 // A contest of the size of the largest ones (CQ WW: some 7,500 logs, 5.5
-// million QSOs): zova-sim --seed 9 --logs 5000 --qsos 1000 --hours 48.
-void BM_ZovaCheckCqWwSize(benchmark::State& state) { RunZovaCheck(state, LogFolder(5000, 9, 48)); }
+// million QSOs): zova-sim --seed 9 --logs 5000 --qsos 1000 --hours 48; and
+// twice that, --seed 10 --logs 10000 (10 million QSOs).
+void BM_ZovaCheckCqWwSize(benchmark::State& state) {
+    const int logs = int(state.range(0));
+    RunZovaCheck(state, LogFolder(logs, logs == 5000 ? 9 : 10, 48));
+}
 
 void RunZovaCheck(benchmark::State& state, const Written& contest) {
     if (contest.qsos == 0) {
@@ -109,8 +114,9 @@ void RunZovaCheck(benchmark::State& state, const Written& contest) {
         }
         peakMb = std::max(peakMb, usage.ru_maxrss / 1024.0);
     }
-    // The largest process of the run: the workers share the parent's memory
-    // copy-on-write and add little of their own.
+    // The largest process of the run, the parent: each worker holds the
+    // plug-in and one log at a time (some 20 MB; the logs it read wait in a
+    // file on disk).
     state.counters["qsos"] = double(contest.qsos);
     state.counters["qsos_per_s"] = benchmark::Counter(double(contest.qsos), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_rss_mb"] = peakMb;
@@ -142,7 +148,7 @@ void BM_CrossCheckAlone(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ZovaCheck)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(BM_ZovaCheckCqWwSize)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ZovaCheckCqWwSize)->Arg(5000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_CrossCheckAlone)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

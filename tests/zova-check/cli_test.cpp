@@ -110,7 +110,10 @@ void WriteHandMade(const fs::path& folder) {
 
 TEST_F(ZovaCheck, HandMadeContestGivesItsFindingsAndThePluginsScores) {
     WriteHandMade("logs");
-    const Outcome run = RunProgram(kCheck, {"--out", "out", "--jobs", "2", "logs"});
+    // The logs named relative to the current folder (the workers work in
+    // folders of their own); the temporary folder one of the test's own.
+    fs::create_directories("tmp");
+    const Outcome run = RunProgram(kCheck, {"--out", "out", "--jobs", "2", "logs"}, "TMPDIR=tmp ");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadFileBytes("out/findings.csv"),
               "log,line,call,band,time,code,correct\n"
@@ -159,6 +162,7 @@ TEST_F(ZovaCheck, HandMadeContestGivesItsFindingsAndThePluginsScores) {
     EXPECT_TRUE(FileExists("out/ubn/K1BB.txt"));
     EXPECT_TRUE(FileExists("out/results.html"));
     EXPECT_FALSE(FileExists("out/.work"));  // the workers' folders are gone
+    EXPECT_TRUE(fs::is_empty("tmp"));          // and so are the logs they kept
 }
 
 TEST_F(ZovaCheck, QsosOutsideTheContestPeriodLoseTheirCredit) {

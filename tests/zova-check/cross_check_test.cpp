@@ -1,11 +1,15 @@
-// The cross-check rules on small hand-made contests of a few logs each.
+// The cross-check rules on small hand-made contests of a few logs each, and
+// the same outcome on any number of threads on a simulated contest.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 #include "contest_input.h"
+#include "contest_sim.h"
 #include "cross_check.h"
+#include "log_format.h"
 #include "near_calls.h"
 
 namespace {
@@ -484,3 +488,50 @@ TEST(CrossCheck, MinutesSinceEpochCountsCalendarDays) {
 }
 
 }  // namespace
+
+// The threads only share the work: a simulated contest large enough for every
+// step to split (the clocks, the candidate pairs, the sorts, the verdicts)
+// gets the same verdicts, matches and clock offsets on 1, 2 and 3 threads.
+TEST(CrossCheck, TheOutcomeDoesNotDependOnTheThreads) {
+    SimSettings settings;
+    settings.seed = 77;
+    settings.logs = 250;
+    settings.qsosPerLog = 400;
+    const SimContest sim = Simulate(settings, ReadCallPool(kDefaultCallPool));
+    std::vector<ParsedLog> logs;
+    std::vector<std::vector<Intake>> intake;
+    size_t qsos = 0;
+    for (const SimLog& log : sim.logs) {
+        logs.push_back(ReadLog(LogText(log)));
+        intake.emplace_back();
+        for (const LogQso& q : logs.back().qsos)
+            intake.back().push_back(q.mode == "RTTY" ? Intake::counted : Intake::rejected);
+        qsos += logs.back().qsos.size();
+    }
+    ASSERT_GT(qsos, 60000u);  // a share takes 10,000 lines at least
+    const Contest contest = BuildContest(logs, intake);
+    const auto describe = [&](const CheckOutcome& outcome) {
+        std::string text;
+        for (size_t l = 0; l < outcome.verdicts.size(); ++l) {
+            text += std::to_string(outcome.clockOffsets[l]) + "\n";
+            for (size_t q = 0; q < outcome.verdicts[l].size(); ++q) {
+                const Verdict& v = outcome.verdicts[l][q];
+                const QsoRef m = outcome.matches[l][q];
+                text += std::string(CodeName(v.code)) + (v.credited ? "+" : "-") + std::to_string(v.correct) + " " +
+                        std::to_string(v.possible) + " " + (m.exists() ? std::to_string(m.log) + ":" + std::to_string(m.qso) : "") +
+                        "\n";
+            }
+        }
+        return text;
+    };
+    CheckRules rules;
+    const std::string one = describe(CrossCheck(contest, rules));
+    size_t findings = 0;
+    for (size_t at = 0; (at = one.find("\n", at)) != std::string::npos; ++at)
+        if (at + 1 < one.size() && std::isupper(static_cast<unsigned char>(one[at + 1]))) ++findings;
+    EXPECT_GT(findings, 1000u);  // errors of every kind were simulated
+    for (int threads : {2, 3}) {
+        rules.threads = threads;
+        EXPECT_TRUE(describe(CrossCheck(contest, rules)) == one) << threads << " threads";
+    }
+}

@@ -1,6 +1,7 @@
 #include "whole_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -20,6 +21,8 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::string& why)
         return std::nullopt;
     }
     std::string bytes;
+    // Room for the whole file at once (a file that grows meanwhile still reads whole).
+    if (const auto size = fs::file_size(file, error); !error && size < (uint64_t(1) << 32)) bytes.reserve(size_t(size));
     char buffer[1 << 16];
     for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, got);
     const bool failed = std::ferror(in) != 0;

@@ -9,14 +9,27 @@
 
 namespace {
 
-std::vector<std::string_view> Tokens(std::string_view line) {
-    std::vector<std::string_view> tokens;
+// A QSO line's fields: at most 11 are read; a line with more is counted as
+// such without keeping them.
+struct Tokens {
+    static constexpr size_t kKept = 12;
+    std::string_view kept[kKept];
+    size_t count = 0;
+    std::string_view operator[](size_t i) const { return kept[i]; }
+    size_t size() const { return count; }
+};
+
+Tokens Split(std::string_view line) {
+    Tokens tokens;
     size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
         const size_t start = i;
         while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-        if (i > start) tokens.push_back(line.substr(start, i - start));
+        if (i > start) {
+            if (tokens.count < Tokens::kKept) tokens.kept[tokens.count] = line.substr(start, i - start);
+            ++tokens.count;
+        }
     }
     return tokens;
 }
@@ -52,16 +65,21 @@ std::string HostMode(std::string_view mode) {
 }
 
 bool StartsWithNoCase(std::string_view line, std::string_view prefix) {
-    return line.size() >= prefix.size() && Upper(line.substr(0, prefix.size())) == prefix;
+    if (line.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char c = line[i];
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        if (c != prefix[i]) return false;
+    }
+    return true;
 }
 
 // A QSO line's QSO, or a LogError saying which field does not parse.
 LogQso ReadQsoLine(std::string_view line, size_t lineNumber) {
-    const std::string where = "line " + std::to_string(lineNumber);
     const auto fail = [&](const std::string& why) -> LogError {
-        return LogError(where + ": QSO line does not parse: " + why);
+        return LogError("line " + std::to_string(lineNumber) + ": QSO line does not parse: " + why);
     };
-    const std::vector<std::string_view> t = Tokens(line.substr(4));
+    const Tokens t = Split(line.substr(4));
     // A line that stops after the call lacks what was received: logs write such
     // QSOs with the received columns left blank. It is still a QSO, whose empty
     // fields the host would pass as empty text (the plug-in then rejects it).
@@ -76,7 +94,7 @@ LogQso ReadQsoLine(std::string_view line, size_t lineNumber) {
     const std::string_view freq = t[0];
     bool named = false;
     for (const BandName& vhf : kVhfBands)
-        if (Upper(freq) == vhf.token) {
+        if (freq.size() == std::string_view(vhf.token).size() && StartsWithNoCase(freq, vhf.token)) {
             qso.band = vhf.band;
             named = true;
         }

@@ -8,7 +8,34 @@ bool CheckPeriod::Holds(int64_t minute) const {
     return !(start && minute < *start) && !(end && minute >= *end);
 }
 
-void AddLog(SubmittedLogs& in, const ParsedLog& log, const std::string& file) {
+CompactLog Compact(const ParsedLog& log) {
+    CompactLog compact;
+    compact.ownCall = log.ownCall;
+    compact.claimedScore = log.claimedScore;
+    compact.categories = log.categories;
+    Interner numbered;
+    const auto number = [&](const std::string& text) { return numbered.Id(text); };
+    compact.qsos.reserve(log.qsos.size());
+    int64_t firstDay = INT64_MAX, lastDay = INT64_MIN;
+    for (const LogQso& qso : log.qsos) {
+        CompactQso& c = compact.qsos.emplace_back();
+        c.call = number(qso.call);
+        c.band = number(qso.band);
+        c.sent = number(qso.exchSent);
+        c.received = number(qso.exchReceived);
+        c.position = uint32_t(log.format == LogFormat::cabrillo ? qso.line : qso.record);
+        c.minute = MinutesSinceEpoch(qso.year, qso.month, qso.day, qso.hour, qso.minute);
+        const int64_t day = DaysSinceEpoch(qso.year, qso.month, qso.day);
+        firstDay = std::min(firstDay, day);
+        lastDay = std::max(lastDay, day);
+    }
+    compact.firstDay = log.qsos.empty() ? 0 : firstDay;
+    compact.lastDay = log.qsos.empty() ? 0 : lastDay;
+    compact.texts = numbered.TakeTexts();
+    return compact;
+}
+
+void AddLog(SubmittedLogs& in, const CompactLog& log, const std::string& file, const CheckPeriod& period) {
     Contest& contest = in.contest;
     CheckLog& check = contest.logs.emplace_back();
     SubmittedLog& submitted = in.logs.emplace_back();
@@ -17,31 +44,36 @@ void AddLog(SubmittedLogs& in, const ParsedLog& log, const std::string& file) {
     submitted.ownCall = log.ownCall;
     submitted.claimedScore = log.claimedScore;
     submitted.categories = log.categories;
-    check.qsos.reserve(log.qsos.size());
-    submitted.fed.reserve(log.qsos.size());
-    int64_t firstDay = INT64_MAX, lastDay = INT64_MIN;
-    for (const LogQso& qso : log.qsos) {
-        CheckQso& c = check.qsos.emplace_back();
-        c.call = contest.calls.Id(qso.call);
-        c.band = contest.bands.Id(qso.band);
-        c.sent = contest.exchanges.Id(qso.exchSent);
-        c.received = contest.exchanges.Id(qso.exchReceived);
-        c.sentNumber = LeadingNumber(qso.exchSent);
-        c.receivedNumber = LeadingNumber(qso.exchReceived);
-        c.minute = MinutesSinceEpoch(qso.year, qso.month, qso.day, qso.hour, qso.minute);
-        FedQso& f = submitted.fed.emplace_back();
-        f.mode = in.texts.Id(qso.mode);
-        f.rstSent = in.texts.Id(qso.rstSent);
-        f.rstReceived = in.texts.Id(qso.rstReceived);
-        f.freqHz = qso.freqHz;
-        f.position = uint32_t(log.format == LogFormat::cabrillo ? qso.line : qso.record);
-        f.second = uint8_t(qso.second);
-        const int64_t day = DaysSinceEpoch(qso.year, qso.month, qso.day);
-        firstDay = std::min(firstDay, day);
-        lastDay = std::max(lastDay, day);
+    submitted.firstDay = log.firstDay;
+    submitted.lastDay = log.lastDay;
+    // Each of the log's texts is looked up once in the contest's tables.
+    constexpr uint32_t kUnknown = UINT32_MAX;
+    std::vector<uint32_t> call(log.texts.size(), kUnknown), band(call), exchange(call);
+    std::vector<int32_t> number(log.texts.size(), kNoNumber);
+    const auto id = [&](std::vector<uint32_t>& ids, Interner& table, uint32_t text) {
+        if (ids[text] == kUnknown) ids[text] = table.Id(log.texts[text]);
+        return ids[text];
+    };
+    const auto exchangeOf = [&](uint32_t text) {
+        if (exchange[text] == kUnknown) number[text] = LeadingNumber(log.texts[text]);
+        return id(exchange, contest.exchanges, text);
+    };
+    check.qsos.resize(log.qsos.size());
+    submitted.fed.resize(log.qsos.size());
+    for (size_t i = 0; i < log.qsos.size(); ++i) {
+        const CompactQso& q = log.qsos[i];
+        CheckQso& c = check.qsos[i];
+        c.call = id(call, contest.calls, q.call);
+        c.band = id(band, contest.bands, q.band);
+        c.sent = exchangeOf(q.sent);
+        c.received = exchangeOf(q.received);
+        c.sentNumber = number[q.sent];
+        c.receivedNumber = number[q.received];
+        c.minute = q.minute;
+        c.intake = q.intake;
+        c.outsidePeriod = !period.Holds(q.minute);
+        submitted.fed[i].position = q.position;
     }
-    submitted.firstDay = log.qsos.empty() ? 0 : firstDay;
-    submitted.lastDay = log.qsos.empty() ? 0 : lastDay;
 }
 
 void KeepLogs(SubmittedLogs& in, const std::vector<bool>& keep) {
@@ -58,12 +90,16 @@ void KeepLogs(SubmittedLogs& in, const std::vector<bool>& keep) {
     in.contest.logs.resize(kept);
 }
 
+void AddLog(SubmittedLogs& in, const ParsedLog& log, const std::string& file) {
+    AddLog(in, Compact(log), file, CheckPeriod{});
+}
+
 void SetIntake(Contest& contest, const std::vector<std::vector<Intake>>& intake, const CheckPeriod& period) {
     for (size_t l = 0; l < contest.logs.size(); ++l)
         for (size_t q = 0; q < contest.logs[l].qsos.size(); ++q) {
-            CheckQso& c = contest.logs[l].qsos[q];
-            c.intake = intake[l][q];
-            c.outsidePeriod = !period.Holds(c.minute);
+            CheckQso& qso = contest.logs[l].qsos[q];
+            qso.intake = intake[l][q];
+            qso.outsidePeriod = !period.Holds(qso.minute);
         }
 }
 

@@ -1,21 +1,56 @@
 #include "cross_check.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <tuple>
-#include <unordered_map>
 
 #include "near_calls.h"
 
+namespace {
+
+// FNV-1a: calls and numbers are a few bytes long.
+uint32_t TextHash(std::string_view text) {
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
+    return hash;
+}
+
+}  // namespace
+
 uint32_t Interner::Id(std::string_view text) {
-    const auto found = ids_.find(text);
-    if (found != ids_.end()) return found->second;
-    const uint32_t id = uint32_t(texts_.size());
-    texts_.emplace_back(text);
-    ids_.emplace(texts_.back(), id);
-    return id;
+    if (2 * (texts_.size() + 1) > slots_.size()) Grow();
+    const uint32_t hash = TextHash(text);
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        Slot& slot = slots_[at];
+        if (slot.id == UINT32_MAX) {
+            slot = {hash, uint32_t(texts_.size())};
+            texts_.emplace_back(text);
+            return slot.id;
+        }
+        if (slot.hash == hash && texts_[slot.id] == text) return slot.id;
+    }
+}
+
+void Interner::Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(16, 2 * old.size()), Slot{});
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old)
+        if (slot.id != UINT32_MAX) {
+            size_t at = slot.hash & mask;
+            while (slots_[at].id != UINT32_MAX) at = (at + 1) & mask;
+            slots_[at] = slot;
+        }
+}
+
+std::vector<std::string> Interner::TakeTexts() {
+    slots_.clear();
+    return std::move(texts_);
 }
 
 const char* CodeName(Code code) {
@@ -73,6 +108,7 @@ struct CheckState {
     std::vector<uint32_t> baseOfCall;    // call id -> base id
     std::vector<uint32_t> logOfCall;     // call id -> the log of that call, or kNoLog
     std::vector<std::vector<uint32_t>> logsOfBase;  // base id -> logs whose own call has that base
+    std::vector<uint64_t> charactersOfCall;          // call id -> the characters it holds, one bit each
 
     std::vector<uint32_t> partner;  // QSO id -> the QSO of another log that is the same QSO
     std::vector<Verdict> verdicts;  // by QSO id
@@ -109,23 +145,57 @@ struct Buckets {
 
 constexpr uint32_t kNoBucket = UINT32_MAX;
 
+// The QSO ids in time order (the ids in order within a minute): a radix
+// sort of (minute, id) keys, or a comparison sort when the minutes span more
+// than 32 bits.
+std::vector<uint32_t> TimeOrder(const std::vector<int64_t>& minutes) {
+    const size_t n = minutes.size();
+    std::vector<uint32_t> order(n);
+    if (n == 0) return order;
+    const auto [low, high] = std::minmax_element(minutes.begin(), minutes.end());
+    if (uint64_t(*high - *low) >= (uint64_t(1) << 32)) {
+        for (uint32_t id = 0; id < n; ++id) order[id] = id;
+        std::sort(order.begin(), order.end(),
+                  [&](uint32_t x, uint32_t y) { return std::tie(minutes[x], x) < std::tie(minutes[y], y); });
+        return order;
+    }
+    // Ids are already in order: a stable sort by minute alone, 16 bits at a time.
+    std::vector<uint32_t> key(n), other(n);
+    for (uint32_t id = 0; id < n; ++id) {
+        order[id] = id;
+        key[id] = uint32_t(minutes[id] - *low);
+    }
+    std::vector<uint32_t> count(65537);
+    for (int shift = 0; shift < 32; shift += 16) {
+        if ((uint64_t(*high - *low) >> shift) == 0) break;
+        std::fill(count.begin(), count.end(), 0);
+        for (uint32_t id : order) ++count[((key[id] >> shift) & 0xFFFF) + 1];
+        for (size_t d = 0; d < 65536; ++d) count[d + 1] += count[d];
+        for (uint32_t id : order) other[count[(key[id] >> shift) & 0xFFFF]++] = id;
+        order.swap(other);
+    }
+    return order;
+}
+
 // Buckets of `count` numbers; bucketOf(id) gives a QSO's bucket or kNoBucket.
+// Filled in time order, so each bucket is in time order.
 template <typename BucketOf>
-Buckets MakeBuckets(const std::vector<int64_t>& minutes, size_t count, BucketOf bucketOf) {
+Buckets MakeBuckets(const std::vector<int64_t>& minutes, const std::vector<uint32_t>& timeOrder, size_t count,
+                    BucketOf bucketOf) {
     Buckets b;
     b.start.assign(count + 1, 0);
+    std::vector<uint32_t> bucket(minutes.size());
     for (uint32_t id = 0; id < minutes.size(); ++id)
-        if (const uint32_t k = bucketOf(id); k != kNoBucket) ++b.start[k + 1];
+        if ((bucket[id] = bucketOf(id)) != kNoBucket) ++b.start[bucket[id] + 1];
     for (size_t k = 0; k < count; ++k) b.start[k + 1] += b.start[k];
     std::vector<uint32_t> fill(b.start.begin(), b.start.end() - 1);
     b.ids.resize(b.start.back());
-    for (uint32_t id = 0; id < minutes.size(); ++id)
-        if (const uint32_t k = bucketOf(id); k != kNoBucket) b.ids[fill[k]++] = id;
-    for (size_t k = 0; k < count; ++k)
-        std::sort(b.ids.begin() + b.start[k], b.ids.begin() + b.start[k + 1],
-                  [&](uint32_t x, uint32_t y) { return std::tie(minutes[x], x) < std::tie(minutes[y], y); });
     b.minutes.resize(b.ids.size());
-    for (size_t i = 0; i < b.ids.size(); ++i) b.minutes[i] = Narrow(minutes[b.ids[i]]);
+    for (uint32_t id : timeOrder)
+        if (const uint32_t k = bucket[id]; k != kNoBucket) {
+            b.minutes[fill[k]] = Narrow(minutes[id]);
+            b.ids[fill[k]++] = id;
+        }
     return b;
 }
 
@@ -158,6 +228,12 @@ void NumberTheQsos(CheckState& s) {
     s.offsets.assign(c.logs.size(), 0);
     s.baseOfCall.resize(c.calls.size());
     for (uint32_t call = 0; call < c.calls.size(); ++call) s.baseOfCall[call] = s.bases.Id(PortableBase(c.calls.Text(call)));
+    s.charactersOfCall.resize(c.calls.size());
+    for (uint32_t call = 0; call < c.calls.size(); ++call) {
+        uint64_t bits = 0;
+        for (unsigned char ch : c.calls.Text(call)) bits |= uint64_t(1) << (ch % 64);
+        s.charactersOfCall[call] = bits;
+    }
     s.logOfCall.assign(c.calls.size(), kNoLog);
     s.logsOfBase.assign(s.bases.size(), {});
     for (uint32_t l = 0; l < c.logs.size(); ++l) {
@@ -173,20 +249,28 @@ size_t BandCount(const CheckState& s) { return std::max<size_t>(s.contest.bands.
 // The lookups on the QSOs' times with the clock errors taken out.
 Lookups BuildLookups(const CheckState& s) {
     const size_t bands = BandCount(s);
+    const std::vector<uint32_t> order = TimeOrder(s.minutes);
     Lookups at;
-    at.byLogBand = MakeBuckets(s.minutes, s.contest.logs.size() * bands,
-                               [&](uint32_t id) { return uint32_t(s.logOfQso[id] * bands + s.qsos[id]->band); });
-    at.byCalledBand = MakeBuckets(s.minutes, s.bases.size() * bands, [&](uint32_t id) {
-        return uint32_t(s.baseOfCall[s.qsos[id]->call] * bands + s.qsos[id]->band);
-    });
-    at.byBand = MakeBuckets(s.minutes, bands, [&](uint32_t id) { return s.qsos[id]->band; });
+    // Two of the lookups on a thread of their own meanwhile, when there are threads.
+    const auto byLog = [&] {
+        at.byLogBand = MakeBuckets(s.minutes, order, s.contest.logs.size() * bands,
+                                   [&](uint32_t id) { return uint32_t(s.logOfQso[id] * bands + s.qsos[id]->band); });
+        at.byCalledBand = MakeBuckets(s.minutes, order, s.bases.size() * bands, [&](uint32_t id) {
+            return uint32_t(s.baseOfCall[s.qsos[id]->call] * bands + s.qsos[id]->band);
+        });
+    };
+    std::thread beside;
+    if (s.rules.threads > 1) beside = std::thread(byLog);
+    else byLog();
+    at.byBand = MakeBuckets(s.minutes, order, bands, [&](uint32_t id) { return s.qsos[id]->band; });
     for (uint32_t id : at.byBand.ids) {
         at.bandCalls.push_back(s.qsos[id]->call);
         at.bandLogs.push_back(s.logOfQso[id]);
     }
-    at.received = MakeBuckets(s.minutes, s.contest.calls.size(), [&](uint32_t id) {
+    at.received = MakeBuckets(s.minutes, order, s.contest.calls.size(), [&](uint32_t id) {
         return s.qsos[id]->receivedNumber != kNoNumber ? s.qsos[id]->call : kNoBucket;
     });
+    if (beside.joinable()) beside.join();
     return at;
 }
 
@@ -213,6 +297,33 @@ struct BothSides {
     std::vector<std::pair<uint64_t, uint32_t>> lines;  // (key, QSO id)
 };
 
+// Runs work(k) for k from 0 to `shares` - 1, on threads of their own but the last.
+template <typename Work>
+void OnThreads(size_t shares, Work work) {
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k + 1 < shares; ++k) threads.emplace_back(work, k);
+    if (shares > 0) work(shares - 1);
+    for (std::thread& thread : threads) thread.join();
+}
+
+// How many threads a step over `items` things takes: one per 10,000 at most.
+size_t Shares(int threads, size_t items) {
+    return size_t(std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, int64_t(items / 10000))));
+}
+size_t Shares(const CheckState& s, size_t items) { return Shares(s.rules.threads, items); }
+
+// Sorts in shares side by side, then merges them: the same order as one sort
+// when no two items are equal but identical.
+template <typename T, typename Less>
+void SortOnThreads(std::vector<T>& items, Less less, int threads) {
+    const size_t shares = Shares(threads, items.size());
+    std::vector<size_t> bounds(shares + 1);
+    for (size_t k = 0; k <= shares; ++k) bounds[k] = items.size() * k / shares;
+    OnThreads(shares, [&](size_t k) { std::sort(items.begin() + bounds[k], items.begin() + bounds[k + 1], less); });
+    for (size_t k = 1; k < shares; ++k)
+        std::inplace_merge(items.begin(), items.begin() + bounds[k], items.begin() + bounds[k + 1], less);
+}
+
 BothSides FindBothSides(const CheckState& s) {
     BothSides both;
     for (uint32_t id = 0; id < s.qsos.size(); ++id) {
@@ -221,18 +332,18 @@ BothSides FindBothSides(const CheckState& s) {
         const uint64_t low = std::min(log, other), high = std::max(log, other);
         both.lines.push_back({(low << 40) | (high << 16) | s.qsos[id]->band, id});
     }
-    std::sort(both.lines.begin(), both.lines.end());
+    SortOnThreads(both.lines, std::less<>(), s.rules.threads);  // each line once: no two equal
     return both;
 }
 
 // Calls visit(line, other side's line) for every pair of lines of two logs
-// that logged each other on a band.
+// that logged each other on a band, among lines[from, to) (whole groups).
 template <typename Visit>
-void ForEachFacingPair(const CheckState& s, const BothSides& both, Visit visit) {
+void ForEachFacingPair(const CheckState& s, const BothSides& both, size_t from, size_t to, Visit visit) {
     const auto& lines = both.lines;
-    for (size_t at = 0; at < lines.size();) {
+    for (size_t at = from; at < to;) {
         size_t end = at;
-        while (end < lines.size() && lines[end].first == lines[at].first) ++end;
+        while (end < to && lines[end].first == lines[at].first) ++end;
         for (size_t i = at; i < end; ++i)
             for (size_t j = at; j < end; ++j)
                 if (s.logOfQso[lines[i].second] != s.logOfQso[lines[j].second]) visit(lines[i].second, lines[j].second);
@@ -240,23 +351,61 @@ void ForEachFacingPair(const CheckState& s, const BothSides& both, Visit visit) 
     }
 }
 
+// The lines cut in `shares` ranges of about equal size, each of whole groups.
+std::vector<size_t> GroupBounds(const BothSides& both, size_t shares) {
+    const auto& lines = both.lines;
+    std::vector<size_t> bounds(shares + 1, lines.size());
+    bounds[0] = 0;
+    for (size_t k = 1; k < shares; ++k) {
+        size_t at = std::max(bounds[k - 1], lines.size() * k / shares);
+        while (at > bounds[k - 1] && at < lines.size() && lines[at].first == lines[at - 1].first) ++at;
+        bounds[k] = at;
+    }
+    return bounds;
+}
+
 void FindHourShifts(CheckState& s, const BothSides& both) {
     const int64_t tolerance = s.FullWindow();
-    // Per line, the hours at which the other side holds it (a line votes once per hour).
-    std::vector<std::vector<uint32_t>> votes(s.offsets.size());
-    std::vector<std::pair<uint32_t, int64_t>> cast;  // (line, hour)
-    ForEachFacingPair(s, both, [&](uint32_t a, uint32_t b) {
-        const int64_t gap = s.qsos[a]->minute - s.qsos[b]->minute;  // our clock minus theirs
-        const int64_t hour = int64_t(std::llround(double(gap) / 60.0));
-        if (std::abs(gap - 60 * hour) <= tolerance && std::abs(hour) <= kMostHoursOff) cast.push_back({a, hour});
+    // Per line, the hours at which the other side holds it (a line votes once
+    // per hour). A line's pairs are visited one after another: its hours are
+    // gathered, and each counted once.
+    // Each share of the groups counts apart; the counts are added up.
+    const size_t shares = Shares(s, both.lines.size());
+    const std::vector<size_t> bounds = GroupBounds(both, shares);
+    std::vector<std::vector<std::vector<uint32_t>>> counted(shares);
+    OnThreads(shares, [&](size_t k) {
+        std::vector<std::vector<uint32_t>>& votes = counted[k];
+        votes.resize(s.offsets.size());
+        std::vector<int64_t> hours;
+        uint32_t line = kNoQso;
+        const auto vote = [&] {
+            if (line == kNoQso || hours.empty()) return;
+            std::sort(hours.begin(), hours.end());
+            hours.erase(std::unique(hours.begin(), hours.end()), hours.end());
+            auto& v = votes[s.logOfQso[line]];
+            if (v.empty()) v.assign(2 * kMostHoursOff + 1, 0);
+            for (const int64_t hour : hours) ++v[size_t(hour + kMostHoursOff)];
+            hours.clear();
+        };
+        ForEachFacingPair(s, both, bounds[k], bounds[k + 1], [&](uint32_t a, uint32_t b) {
+            if (a != line) {
+                vote();
+                line = a;
+            }
+            const int64_t gap = s.qsos[a]->minute - s.qsos[b]->minute;  // our clock minus theirs
+            const int64_t hour = int64_t(std::llround(double(gap) / 60.0));
+            if (std::abs(gap - 60 * hour) <= tolerance && std::abs(hour) <= kMostHoursOff) hours.push_back(hour);
+        });
+        vote();
     });
-    std::sort(cast.begin(), cast.end());
-    cast.erase(std::unique(cast.begin(), cast.end()), cast.end());
-    for (const auto& [line, hour] : cast) {
-        auto& v = votes[s.logOfQso[line]];
-        if (v.empty()) v.assign(2 * kMostHoursOff + 1, 0);
-        ++v[size_t(hour + kMostHoursOff)];
-    }
+    std::vector<std::vector<uint32_t>> votes = std::move(counted[0]);
+    for (size_t k = 1; k < shares; ++k)
+        for (size_t l = 0; l < votes.size(); ++l) {
+            if (counted[k][l].empty()) continue;
+            if (votes[l].empty()) votes[l] = std::move(counted[k][l]);
+            else
+                for (size_t h = 0; h < votes[l].size(); ++h) votes[l][h] += counted[k][l][h];
+        }
     for (uint32_t l = 0; l < votes.size(); ++l) {
         if (votes[l].empty()) continue;
         const auto count = [&](int64_t hour) { return votes[l][size_t(hour + kMostHoursOff)]; };
@@ -271,9 +420,15 @@ void FindHourShifts(CheckState& s, const BothSides& both) {
 void FindMinuteDrift(CheckState& s, const BothSides& both) {
     const int64_t reach = s.Window() + 10;
     std::vector<std::optional<int64_t>> nearest(s.qsos.size());
-    ForEachFacingPair(s, both, [&](uint32_t a, uint32_t b) {
-        const int64_t gap = (s.qsos[a]->minute - s.offsets[s.logOfQso[a]]) - (s.qsos[b]->minute - s.offsets[s.logOfQso[b]]);
-        if (std::abs(gap) <= reach && (!nearest[a] || std::abs(gap) < std::abs(*nearest[a]))) nearest[a] = gap;
+    // A line's pairs lie in its group: the shares of the groups set apart lines.
+    const size_t shares = Shares(s, both.lines.size());
+    const std::vector<size_t> bounds = GroupBounds(both, shares);
+    OnThreads(shares, [&](size_t k) {
+        ForEachFacingPair(s, both, bounds[k], bounds[k + 1], [&](uint32_t a, uint32_t b) {
+            const int64_t gap =
+                (s.qsos[a]->minute - s.offsets[s.logOfQso[a]]) - (s.qsos[b]->minute - s.offsets[s.logOfQso[b]]);
+            if (std::abs(gap) <= reach && (!nearest[a] || std::abs(gap) < std::abs(*nearest[a]))) nearest[a] = gap;
+        });
     });
     std::vector<int64_t> gaps;
     for (uint32_t l = 0; l < s.offsets.size(); ++l) {
@@ -411,6 +566,9 @@ int CallScore(const CheckState& s, uint32_t id, uint32_t log) {
     const uint32_t call = s.qsos[id]->call;
     if (call == s.LogCall(log)) return 3;
     if (s.baseOfCall[call] == s.LogBase(log)) return 2;
+    // Each edit changes the set of characters by two at most: more than
+    // four apart is three edits or more, without counting them.
+    if (std::popcount(s.charactersOfCall[call] ^ s.charactersOfCall[s.LogCall(log)]) > 4) return 0;
     return EditDistance(s.CallText(call), s.CallText(s.LogCall(log))) <= 2 ? 1 : 0;
 }
 
@@ -460,54 +618,82 @@ std::optional<Candidate> Evidence(const CheckState& s, const Lookups& at, const 
     return std::nullopt;
 }
 
-// Every pair rules (a) to (c) can accept within the window, each once, for
-// the lines from `first` to `last`: the lines of the logs the call names, and
-// the lines that name our log. With `beyondWindow`, the pairs of full
-// agreement beyond the window among the lines still alone: all of them come
-// after every pair within the window, so they are looked for once those are
-// taken (the line of the other log names ours: the second lookup finds it).
+// Every pair rules (a) to (c) can accept within the window, each once: the
+// pairs of which at least one line names the other's log. They are walked
+// group by group, a group being a portable base and a band: the lines that
+// name the base beside the lines of the logs of that base on that band, both
+// in time order, so that the walk reads contiguous memory. A pair whose two
+// lines name each other's log lies in two groups and is taken in the one of
+// its earlier line's call. With `beyondWindow`, the pairs of full agreement
+// beyond the window among the lines still alone: all of them come after
+// every pair within the window, so they are looked for once those are taken.
+// The groups from `first` to `last` (base * bands + band).
 std::vector<Candidate> SameBandCandidates(const CheckState& s, const Lookups& at, const Holders& holders,
                                           uint32_t first, uint32_t last, bool beyondWindow) {
     std::vector<Candidate> out;
-    std::vector<uint32_t> near;
     const int64_t reach = beyondWindow ? s.FullWindow() : s.Window();
     const size_t bands = BandCount(s);
-    for (uint32_t a = first; a < last; ++a) {
-        if (beyondWindow && s.partner[a] != kNoQso) continue;
-        const CheckQso& q = *s.qsos[a];
-        const uint32_t log = s.logOfQso[a];
-        const int64_t t = s.minutes[a];
-        near.clear();
-        if (!beyondWindow)
-            for (uint32_t other : s.logsOfBase[s.baseOfCall[q.call]]) {
-                if (other == log) continue;
-                const auto [from, to] = LogOnBand(s, at, other, q.band, t - reach, t + reach);
-                near.insert(near.end(), from, to);
+    const Buckets& named = at.byCalledBand;
+    const Buckets& logBand = at.byLogBand;
+    for (uint32_t group = first; group < last; ++group) {
+        const std::vector<uint32_t>& logs = s.logsOfBase[group / bands];
+        const uint32_t band = uint32_t(group % bands);
+        const uint32_t xFrom = named.start[group], xTo = named.start[group + 1];
+        if (logs.empty() || xFrom == xTo) continue;
+        for (const uint32_t other : logs) {
+            const uint32_t bucket = uint32_t(other * bands + band);
+            const uint32_t yFrom = logBand.start[bucket], yTo = logBand.start[bucket + 1];
+            uint32_t low = yFrom;
+            for (uint32_t x = xFrom; x < xTo; ++x) {
+                const uint32_t a = named.ids[x];
+                const uint32_t log = s.logOfQso[a];
+                if (log == other || (beyondWindow && s.partner[a] != kNoQso)) continue;
+                const int64_t t = named.minutes[x];
+                const CheckQso& qa = *s.qsos[a];
+                const uint64_t ours = s.charactersOfCall[s.LogCall(log)];
+                const uint32_t ourBase = s.LogBase(log);
+                while (low < yTo && logBand.minutes[low] < t - reach) ++low;
+                for (uint32_t y = low; y < yTo && logBand.minutes[y] <= t + reach; ++y) {
+                    const uint32_t b = logBand.ids[y];
+                    const CheckQso& qb = *s.qsos[b];
+                    // Line a names b's log: the pair can stand only when b's
+                    // call is near ours (the same base, or at most four
+                    // characters apart) or both numbers agree.
+                    const bool near = s.baseOfCall[qb.call] == ourBase ||
+                                      std::popcount(s.charactersOfCall[qb.call] ^ ours) <= 4;
+                    if (!near && !(NumberAgrees(qa.receivedNumber, qb.sentNumber) &&
+                                   NumberAgrees(qb.receivedNumber, qa.sentNumber)))
+                        continue;
+                    if (beyondWindow && s.partner[b] != kNoQso) continue;
+                    if (b < a && s.baseOfCall[qb.call] == ourBase) continue;  // taken from b's side
+                    if (const auto pair = Evidence(s, at, holders, std::min(a, b), std::max(a, b), true);
+                        pair && pair->beyondWindow == beyondWindow)
+                        out.push_back(*pair);
+                }
             }
-        const auto [from, to] = at.byCalledBand.Between(uint32_t(s.LogBase(log) * bands + q.band), t - reach, t + reach);
-        near.insert(near.end(), from, to);
-        // Each pair is found from both of its lines; it is scored from the first.
-        std::sort(near.begin(), near.end());
-        near.erase(std::unique(near.begin(), near.end()), near.end());
-        for (uint32_t b : near)
-            if (b > a && s.logOfQso[b] != log && (!beyondWindow || s.partner[b] == kNoQso))
-                if (const auto pair = Evidence(s, at, holders, a, b, true); pair && pair->beyondWindow == beyondWindow)
-                    out.push_back(*pair);
+        }
     }
     return out;
 }
 
-// The same on `threads` threads, each over a share of the lines.
+// The same on `threads` threads, each over a share of the groups holding
+// about as many lines as the others'.
 std::vector<Candidate> SameBandCandidates(const CheckState& s, const Lookups& at, const Holders& holders, int threads,
                                           bool beyondWindow) {
-    const uint32_t total = uint32_t(s.qsos.size());
-    const uint32_t shares = uint32_t(std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, total / 10000)));
+    const uint32_t groups = uint32_t(at.byCalledBand.start.size() - 1);
+    const uint32_t lines = at.byCalledBand.start.back();
+    const uint32_t shares = uint32_t(std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, lines / 10000)));
+    std::vector<uint32_t> bounds(shares + 1, groups);
+    bounds[0] = 0;
+    for (uint32_t k = 1; k < shares; ++k)
+        bounds[k] = uint32_t(std::lower_bound(at.byCalledBand.start.begin(), at.byCalledBand.start.end() - 1,
+                                              uint32_t(uint64_t(lines) * k / shares)) -
+                             at.byCalledBand.start.begin());
     std::vector<std::vector<Candidate>> found(shares);
     std::vector<std::thread> workers;
     for (uint32_t k = 0; k < shares; ++k)
         workers.emplace_back([&, k] {
-            found[k] = SameBandCandidates(s, at, holders, uint32_t(uint64_t(total) * k / shares),
-                                          uint32_t(uint64_t(total) * (k + 1) / shares), beyondWindow);
+            found[k] = SameBandCandidates(s, at, holders, bounds[k], std::max(bounds[k], bounds[k + 1]), beyondWindow);
         });
     for (std::thread& worker : workers) worker.join();
     std::vector<Candidate> all = std::move(found[0]);
@@ -528,22 +714,30 @@ std::vector<Candidate> MirroredNumberCandidates(const CheckState& s, const Looku
         if (s.partner[id] == kNoQso && q.sentNumber != kNoNumber && q.receivedNumber != kNoNumber)
             alone.push_back({key(q.band, q.sentNumber, q.receivedNumber), id});
     }
-    std::sort(alone.begin(), alone.end());
-    std::vector<Candidate> out;
-    for (const auto& [own, a] : alone) {
-        const CheckQso& q = *s.qsos[a];
-        const uint64_t mirror = key(q.band, q.receivedNumber, q.sentNumber);
-        for (auto it = std::lower_bound(alone.begin(), alone.end(), std::pair(mirror, uint32_t(0)));
-             it != alone.end() && it->first == mirror; ++it)
-            if (it->second > a && s.logOfQso[it->second] != s.logOfQso[a] && std::abs(s.minutes[it->second] - s.minutes[a]) <= 1)
-                if (const auto pair = Evidence(s, at, holders, a, it->second, true)) out.push_back(*pair);
-    }
+    SortOnThreads(alone, std::less<>(), s.rules.threads);  // each line once: no two equal
+    // Each share of the lines looks for its pairs apart; the shares' pairs one after another.
+    const size_t shares = Shares(s, alone.size());
+    std::vector<std::vector<Candidate>> found(shares);
+    OnThreads(shares, [&](size_t k) {
+        for (size_t i = alone.size() * k / shares; i < alone.size() * (k + 1) / shares; ++i) {
+            const uint32_t a = alone[i].second;
+            const CheckQso& q = *s.qsos[a];
+            const uint64_t mirror = key(q.band, q.receivedNumber, q.sentNumber);
+            for (auto it = std::lower_bound(alone.begin(), alone.end(), std::pair(mirror, uint32_t(0)));
+                 it != alone.end() && it->first == mirror; ++it)
+                if (it->second > a && s.logOfQso[it->second] != s.logOfQso[a] &&
+                    std::abs(s.minutes[it->second] - s.minutes[a]) <= 1)
+                    if (const auto pair = Evidence(s, at, holders, a, it->second, true)) found[k].push_back(*pair);
+        }
+    });
+    std::vector<Candidate> out = std::move(found[0]);
+    for (size_t k = 1; k < shares; ++k) out.insert(out.end(), found[k].begin(), found[k].end());
     return out;
 }
 
 // Step 4: the best pairs first, each line in one pair at most.
-void TakeBestFirst(std::vector<Candidate>& candidates, std::vector<uint32_t>& partner) {
-    std::sort(candidates.begin(), candidates.end(), Before);
+void TakeBestFirst(std::vector<Candidate>& candidates, std::vector<uint32_t>& partner, int threads) {
+    SortOnThreads(candidates, Before, threads);  // Before tells apart any two that differ
     for (const Candidate& c : candidates)
         if (partner[c.a] == kNoQso && partner[c.b] == kNoQso) {
             partner[c.a] = c.b;
@@ -575,7 +769,7 @@ std::vector<uint32_t> PairAcrossBands(const CheckState& s, const Lookups& at, co
     candidates.erase(std::unique(candidates.begin(), candidates.end(),
                                  [](const Candidate& x, const Candidate& y) { return x.a == y.a && x.b == y.b; }),
                      candidates.end());
-    TakeBestFirst(candidates, across);
+    TakeBestFirst(candidates, across, s.rules.threads);
     return across;
 }
 
@@ -589,27 +783,33 @@ std::vector<uint32_t> PairAcrossBands(const CheckState& s, const Lookups& at, co
 
 bool TakesNoPart(const CheckQso& q) { return q.intake == Intake::rejected || q.outsidePeriod; }
 
-void JudgePaired(CheckState& s, const std::vector<uint32_t>& across) {
-    for (uint32_t a = 0; a < s.qsos.size(); ++a) {
-        const CheckQso& q = *s.qsos[a];
-        Verdict& v = s.verdicts[a];
-        if (TakesNoPart(q)) {
-            v.code = Code::outside;
-            v.credited = !q.outsidePeriod;  // a rejected line is fed again; the plug-in rejects it again
-            continue;
-        }
-        if (across[a] != kNoQso) {
-            v = {Code::wrongBand, false, s.qsos[across[a]]->band};
-            continue;
-        }
-        const uint32_t b = s.partner[a];
-        if (b == kNoQso) continue;
-        const CheckQso& r = *s.qsos[b];
-        const uint32_t other = s.LogCall(s.logOfQso[b]);
-        if (q.call != other) v = {Code::bustedCall, false, other};
-        else if (q.receivedNumber != kNoNumber && r.sentNumber != kNoNumber && q.receivedNumber != r.sentNumber)
-            v = {Code::bustedExchange, false, r.sent};
+void JudgeLine(CheckState& s, const std::vector<uint32_t>& across, uint32_t a) {
+    const CheckQso& q = *s.qsos[a];
+    Verdict& v = s.verdicts[a];
+    if (TakesNoPart(q)) {
+        v.code = Code::outside;
+        v.credited = !q.outsidePeriod;  // a rejected line is fed again; the plug-in rejects it again
+        return;
     }
+    if (across[a] != kNoQso) {
+        v = {Code::wrongBand, false, s.qsos[across[a]]->band};
+        return;
+    }
+    const uint32_t b = s.partner[a];
+    if (b == kNoQso) return;
+    const CheckQso& r = *s.qsos[b];
+    const uint32_t other = s.LogCall(s.logOfQso[b]);
+    if (q.call != other) v = {Code::bustedCall, false, other};
+    else if (q.receivedNumber != kNoNumber && r.sentNumber != kNoNumber && q.receivedNumber != r.sentNumber)
+        v = {Code::bustedExchange, false, r.sent};
+}
+
+void JudgePaired(CheckState& s, const std::vector<uint32_t>& across) {
+    // Each line's verdict alone: the lines in shares on the threads.
+    const size_t lines = s.qsos.size(), shares = Shares(s, lines);
+    OnThreads(shares, [&](size_t k) {
+        for (uint32_t a = uint32_t(lines * k / shares); a < uint32_t(lines * (k + 1) / shares); ++a) JudgeLine(s, across, a);
+    });
 }
 
 // The calls active on a band near a time in the other logs: the calls they
@@ -620,17 +820,25 @@ std::vector<std::pair<uint32_t, uint32_t>> ActiveNear(const CheckState& s, const
     const auto [from, to] = at.byBand.Between(q.band, t - kActiveMinutes, t + kActiveMinutes);
     // The calls side by side with the bucket: a pass over contiguous memory.
     const size_t first = size_t(from - at.byBand.ids.data()), last = size_t(to - at.byBand.ids.data());
+    // Only calls that may be one or two edits away (or the same but for a
+    // portable part) are counted: more than four characters apart is not.
+    const uint64_t ours = s.charactersOfCall[q.call];
+    const uint32_t ourBase = s.baseOfCall[q.call];
+    const auto mayBeNear = [&](uint32_t call) {
+        return call != q.call &&
+               (s.baseOfCall[call] == ourBase || std::popcount(s.charactersOfCall[call] ^ ours) <= 4);
+    };
     std::vector<uint32_t> seen;
     for (size_t i = first; i < last; ++i) {
         if (at.bandLogs[i] == s.logOfQso[id]) continue;
-        seen.push_back(at.bandCalls[i]);
-        seen.push_back(s.LogCall(at.bandLogs[i]));
+        if (mayBeNear(at.bandCalls[i])) seen.push_back(at.bandCalls[i]);
+        if (mayBeNear(s.LogCall(at.bandLogs[i]))) seen.push_back(s.LogCall(at.bandLogs[i]));
     }
     std::sort(seen.begin(), seen.end());
     seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
     std::vector<std::pair<uint32_t, uint32_t>> counted;
     for (uint32_t call : seen) {
-        if (call == q.call || CallEvidence(s.CallText(q.call), s.CallText(call)) < 1) continue;
+        if (CallEvidence(s.CallText(q.call), s.CallText(call)) < 1) continue;
         uint32_t lines = 0;
         for (size_t i = first; i < last; ++i) {
             if (at.bandLogs[i] == s.logOfQso[id]) continue;
@@ -696,26 +904,50 @@ void JudgeAlone(CheckState& s, const Lookups& at, const std::vector<uint32_t>& a
 // is itself confirmed takes the place of a first QSO that lost its credit;
 // any other duplicate is DUPE, and counts in the checked run only when its
 // first QSO does, so a lost credit is never inherited.
+// (call, band) -> the line holding the QSO's place, for one log at a time:
+// open addressing over a table cleared between logs.
+class PlaceHolders {
+public:
+    void Start(size_t lines) {
+        size_t size = 16;
+        while (size < 2 * lines) size *= 2;
+        slots_.assign(size, {0, kNoQso});
+    }
+    // The holder's slot for the key: its line, kNoQso when there is none yet.
+    uint32_t& At(uint32_t call, uint32_t band) {
+        const uint64_t key = (uint64_t(call) << 32) | band;
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = size_t((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;; at = (at + 1) & mask) {
+            auto& [k, line] = slots_[at];
+            if (line == kNoQso) k = key;
+            if (k == key) return line;
+        }
+    }
+
+private:
+    std::vector<std::pair<uint64_t, uint32_t>> slots_;
+};
+
 void SettleDupes(CheckState& s) {
-    std::unordered_map<uint64_t, uint32_t> holder;  // (call, band) -> the line holding the QSO's place
+    PlaceHolders holder;
     for (uint32_t l = 0; l + 1 < s.firstQso.size(); ++l) {
-        holder.clear();
+        holder.Start(s.firstQso[l + 1] - s.firstQso[l]);
         for (uint32_t id = s.firstQso[l]; id < s.firstQso[l + 1]; ++id) {
             const CheckQso& q = *s.qsos[id];
-            const uint64_t key = (uint64_t(q.call) << 32) | q.band;
             if (q.intake == Intake::counted && !q.outsidePeriod) {
-                holder.emplace(key, id);
+                uint32_t& first = holder.At(q.call, q.band);
+                if (first == kNoQso) first = id;
                 continue;
             }
             if (q.intake != Intake::dupe || q.outsidePeriod) continue;
             Verdict& v = s.verdicts[id];
-            const auto first = holder.find(key);
+            uint32_t& first = holder.At(q.call, q.band);
             const bool confirmed = s.partner[id] != kNoQso && v.code == Code::none;
-            if (first != holder.end() && confirmed && LosesCredit(s.verdicts[first->second].code)) {
-                first->second = id;
+            if (first != kNoQso && confirmed && LosesCredit(s.verdicts[first].code)) {
+                first = id;
                 continue;
             }
-            v = {Code::dupe, first == holder.end() || s.verdicts[first->second].credited};
+            v = {Code::dupe, first == kNoQso || s.verdicts[first].credited};
         }
     }
 }
@@ -748,11 +980,11 @@ CheckOutcome CrossCheck(const Contest& contest, const CheckRules& rules) {
     const Lookups lookups = BuildLookups(state);
     const Holders holders = FindHolders(state, [](uint32_t) { return false; });
     std::vector<Candidate> candidates = SameBandCandidates(state, lookups, holders, rules.threads, false);
-    TakeBestFirst(candidates, state.partner);
+    TakeBestFirst(candidates, state.partner, rules.threads);
     candidates = SameBandCandidates(state, lookups, holders, rules.threads, true);
-    TakeBestFirst(candidates, state.partner);
+    TakeBestFirst(candidates, state.partner, rules.threads);
     candidates = MirroredNumberCandidates(state, lookups, holders);
-    TakeBestFirst(candidates, state.partner);
+    TakeBestFirst(candidates, state.partner, rules.threads);
     candidates = {};
     const std::vector<uint32_t> across = PairAcrossBands(state, lookups, holders);
     JudgePaired(state, across);

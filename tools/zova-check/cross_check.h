@@ -8,25 +8,28 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "calendar.h"  // MinutesSinceEpoch, for the QSOs' minutes
 
-// Texts numbered once (calls, exchanges, bands), compared by number.
+// Texts numbered once (calls, exchanges, bands), compared by number. An
+// open-addressing table of the ids, each slot with its text's hash: a lookup
+// is a hash and, mostly, one comparison.
 class Interner {
 public:
     uint32_t Id(std::string_view text);
     const std::string& Text(uint32_t id) const { return texts_[id]; }
     size_t size() const { return texts_.size(); }
+    // The texts by id, taken out (the interner is empty afterwards).
+    std::vector<std::string> TakeTexts();
 
 private:
-    // Looked up by a string_view without making a string of it.
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t id = UINT32_MAX;  // UINT32_MAX: free
     };
-    std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> ids_;
+    void Grow();
+    std::vector<Slot> slots_;  // a power of two, at most half full
     std::vector<std::string> texts_;
 };
 

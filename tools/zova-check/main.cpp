@@ -153,11 +153,16 @@ void CheckOptions(const Options& options) {
         throw UsageError("the contest period ends before it starts (see --start, --end)");
 }
 
-// ---- Read: every file named, every file in a folder named; one log per call.
+// ---- Read: every file named, every file in a folder named.
 
-LogFilesRead ReadSubmittedLogs(const Options& options) {
+struct LogsRead {
+    SubmittedLogs logs;
+    size_t leftOut = 0;  // files that are no log to check (each said on standard error)
+};
+
+std::vector<std::string> ListSubmittedFiles(const Options& options, size_t& leftOut) {
     try {
-        return ReadLogFiles({options.inputs, options.preferred, options.Jobs()});
+        return ListLogFiles(options.inputs, leftOut);
     } catch (const LogFilesError& error) {
         Fail(kExitBadInput, error.what());
     }
@@ -173,47 +178,22 @@ std::map<std::string, std::string> ReadCategories(const Options& options) {
     return *table;
 }
 
-// Own DXCC prefixes, as zova-score finds them; none when the default country
-// file is missing.
-std::optional<CtyDatabase> ReadCty(const Options& options) {
+// The country file for the own DXCC prefixes, as zova-score finds them,
+// checked here and read by each worker; "" when the default one is missing.
+std::string CtyPath(const Options& options) {
     const std::string path = options.cty.value_or(kDefaultCtyFile);
     std::string why;
     const std::optional<std::string> text = ReadWholeFile(path, why);
     if (!text) {
         if (options.cty) Fail(kExitBadInput, path + ": " + why);
-        return std::nullopt;
+        return {};
     }
     try {
-        return ParseCtyDat(*text);
+        ParseCtyDat(*text);
     } catch (const CtyError& error) {
         Fail(kExitBadInput, path + ": " + error.what());
     }
-}
-
-// What the plug-in's reset gets for each log: its own prefix and the period's
-// days (the log's first and last QSO date where the command line gives none;
-// a log without QSOs takes those of all logs).
-std::vector<LogToScore> LogsToScore(const SubmittedLogs& in, const Options& options,
-                                    const std::optional<CtyDatabase>& cty) {
-    const auto day = [](const CivilTime& t) { return COleDateTime::FromParts(t.year, t.month, t.day); };
-    int64_t first = INT64_MAX, last = INT64_MIN;
-    for (const SubmittedLog& log : in.logs)
-        if (!log.fed.empty()) {
-            first = std::min(first, log.firstDay);
-            last = std::max(last, log.lastDay);
-        }
-    if (first > last) first = last = DaysSinceEpoch(2026, 1, 1);
-    std::vector<LogToScore> toScore(in.logs.size());
-    for (size_t i = 0; i < in.logs.size(); ++i) {
-        const SubmittedLog& log = in.logs[i];
-        toScore[i].log = i;
-        if (cty) toScore[i].ownPrefix = DxccPrefix(*cty, log.ownCall);
-        toScore[i].start = day(DateOfDay(log.fed.empty() ? first : log.firstDay));
-        toScore[i].end = day(DateOfDay(log.fed.empty() ? last : log.lastDay));
-        if (options.firstDay) toScore[i].start = day(*options.firstDay);
-        if (options.lastDay) toScore[i].end = day(*options.lastDay);
-    }
-    return toScore;
+    return path;
 }
 
 // ---- Score and check.
@@ -221,9 +201,10 @@ std::vector<LogToScore> LogsToScore(const SubmittedLogs& in, const Options& opti
 // A progress bar on standard error while the plug-in scores, when it is a terminal.
 class ProgressBar {
 public:
-    ProgressBar(size_t total, bool shown) : total_(total), shown_(shown && total > 0) {}
+    ProgressBar(size_t total, bool shown) : total_(total), shown_(shown) {}
+    void SetTotal(size_t total) { total_ = total; }
     void Show(size_t done) {
-        if (!shown_ || done == last_) return;
+        if (!shown_ || total_ == 0 || done == last_) return;
         last_ = done;
         const int width = 30, filled = int(width * done / total_);
         std::fprintf(stderr, "\rzova-check: scoring with the plug-in [%s%s] %zu/%zu", std::string(filled, '#').c_str(),
@@ -253,15 +234,62 @@ std::vector<std::vector<bool>> CreditedQsos(const CheckOutcome& outcome) {
 
 // The claimed run feeds a log's QSOs inside the contest period, as zova-score
 // does with the same period.
-std::vector<std::vector<bool>> QsosInPeriod(const Contest& contest, const CheckPeriod& period) {
-    std::vector<std::vector<bool>> inside(contest.logs.size());
-    for (size_t i = 0; i < contest.logs.size(); ++i)
-        for (const CheckQso& q : contest.logs[i].qsos) inside[i].push_back(period.Holds(q.minute));
+std::vector<bool> QsosInPeriod(const CheckLog& log, const CheckPeriod& period) {
+    std::vector<bool> inside;
+    for (const CheckQso& q : log.qsos) inside.push_back(period.Holds(q.minute));
     return inside;
 }
 
+// Every file read and scored as claimed by the workers (the QSOs in the
+// period), in the files' order; one log per call. A log without QSOs is
+// scored with the days of all logs, once they are known. Throws when the
+// plug-in cannot be run.
+LogsRead ReadAndScore(const std::vector<std::string>& files, const Options& options, ScoringWorkers& workers,
+                      ProgressBar& bar) {
+    LogsRead read;
+    std::vector<ScoreJob> jobs(files.size());
+    for (size_t i = 0; i < files.size(); ++i) jobs[i].file = files[i];
+    workers.Run(
+        jobs,
+        [&](size_t job, ScoreReply& reply) {
+            if (!reply.why.empty()) {
+                SayLeftOut(files[job], reply.why);
+                ++read.leftOut;
+                return;
+            }
+            AddLog(read.logs, reply.log, files[job], options.period);
+            read.logs.logs.back().worker = reply.worker;
+            if (reply.scored) read.logs.logs.back().claimed = reply.figures;
+        },
+        [&](size_t done) { bar.Show(done); });
+    KeepOneLogPerCall(read.logs, options.preferred);
+
+    int64_t first = INT64_MAX, last = INT64_MIN;
+    for (size_t i = 0; i < read.logs.logs.size(); ++i)
+        if (!read.logs.contest.logs[i].qsos.empty()) {
+            first = std::min(first, read.logs.logs[i].firstDay);
+            last = std::max(last, read.logs.logs[i].lastDay);
+        }
+    if (first > last) first = last = DaysSinceEpoch(2026, 1, 1);
+    std::vector<ScoreJob> empty;
+    std::vector<size_t> emptyLogs;
+    for (size_t i = 0; i < read.logs.logs.size(); ++i)
+        if (!read.logs.logs[i].claimed) {
+            ScoreJob& job = empty.emplace_back();
+            job.file = read.logs.logs[i].file;
+            job.firstRun = false;
+            job.firstDay = first;
+            job.lastDay = last;
+            job.worker = read.logs.logs[i].worker;
+            emptyLogs.push_back(i);
+        }
+    workers.Run(
+        empty, [&](size_t job, ScoreReply& reply) { read.logs.logs[emptyLogs[job]].claimed = reply.figures; }, {});
+    return read;
+}
+
 // One station's figures, counts per code and flagged QSOs.
-StationResult Station(const SubmittedLogs& in, size_t index, const ScoredLog& claimed, const ScoredLog& checked,
+StationResult Station(const SubmittedLogs& in, size_t index, const SummaryFigures& checked,
                       const CheckOutcome& outcome, const std::map<std::string, std::string>& categories) {
     const SubmittedLog& log = in.logs[index];
     const Contest& contest = in.contest;
@@ -270,8 +298,8 @@ StationResult Station(const SubmittedLogs& in, size_t index, const ScoredLog& cl
     s.file = log.file;
     s.category = CategoryOf(log.ownCall, log.categories, categories);
     s.checklog = IsChecklog(s.category);
-    s.claimed = claimed.figures;
-    s.checked = checked.figures;
+    s.claimed = *log.claimed;
+    s.checked = checked;
     s.clockOffset = outcome.clockOffsets[index];
     const std::vector<CheckQso>& qsos = contest.logs[index].qsos;
     for (size_t q = 0; q < qsos.size(); ++q) {
@@ -294,41 +322,41 @@ StationResult Station(const SubmittedLogs& in, size_t index, const ScoredLog& cl
     return s;
 }
 
-// The claimed run (the QSOs in the period, as the station scored its own
-// log), the cross-check over its intake verdicts, the checked run (the QSOs
-// that kept their credit; a log that lost nothing keeps its claimed figures).
-// Throws when the plug-in cannot be run.
-std::vector<StationResult> ScoreAndCheck(SubmittedLogs& in, const std::vector<LogToScore>& toScore,
-                                         const Options& options, ScoringSetup& setup, ProgressBar& bar,
-                                         const std::map<std::string, std::string>& categories,
+// The cross-check over the claimed run's intake verdicts, then the checked
+// run (the QSOs that kept their credit; a log that lost nothing keeps its
+// claimed figures). Throws when the plug-in cannot be run.
+std::vector<StationResult> CheckAndScore(const SubmittedLogs& in, const Options& options, ScoringWorkers& workers,
+                                         ProgressBar& bar, const std::map<std::string, std::string>& categories,
                                          CheckOutcome& outcome) {
     const size_t logs = in.logs.size();
-    setup.progress = [&](size_t done) { bar.Show(done); };
-    const std::vector<std::vector<bool>> inPeriod = QsosInPeriod(in.contest, options.period);
-    std::vector<ScoredLog> claimed = ScoreLogs(in, toScore, &inPeriod, setup);
-
-    std::vector<std::vector<Intake>> intake;
-    for (ScoredLog& scored : claimed) intake.push_back(std::move(scored.intake));
-    SetIntake(in.contest, intake, options.period);
-    intake = {};
     CheckRules rules;
     rules.windowMinutes = options.window;
     rules.threads = options.Jobs();
     outcome = CrossCheck(in.contest, rules);
 
-    const std::vector<std::vector<bool>> credited = CreditedQsos(outcome);
-    std::vector<LogToScore> losing;
+    std::vector<std::vector<bool>> credited = CreditedQsos(outcome);
+    std::vector<ScoreJob> losing;
+    std::vector<size_t> losingLogs;
     for (size_t i = 0; i < logs; ++i)
-        if (credited[i] != inPeriod[i]) losing.push_back(toScore[i]);
-    setup.progress = [&](size_t done) { bar.Show(2 * logs - losing.size() + done); };
-    const std::vector<ScoredLog> rescored = ScoreLogs(in, losing, &credited, setup);
-    std::vector<const ScoredLog*> checked(logs);
-    for (size_t i = 0; i < logs; ++i) checked[i] = &claimed[i];
-    for (size_t k = 0; k < losing.size(); ++k) checked[losing[k].log] = &rescored[k];
+        if (credited[i] != QsosInPeriod(in.contest.logs[i], options.period)) {
+            ScoreJob& job = losing.emplace_back();
+            job.file = in.logs[i].file;
+            job.firstRun = false;
+            job.feed = std::move(credited[i]);
+            job.worker = in.logs[i].worker;
+            losingLogs.push_back(i);
+        }
+    credited = {};
+    std::vector<SummaryFigures> checked(logs);
+    for (size_t i = 0; i < logs; ++i) checked[i] = *in.logs[i].claimed;
+    bar.SetTotal(2 * logs);
+    workers.Run(
+        losing, [&](size_t job, ScoreReply& reply) { checked[losingLogs[job]] = reply.figures; },
+        [&](size_t done) { bar.Show(2 * logs - losing.size() + done); });
     bar.Show(2 * logs);
 
     std::vector<StationResult> stations;
-    for (size_t i = 0; i < logs; ++i) stations.push_back(Station(in, i, claimed[i], *checked[i], outcome, categories));
+    for (size_t i = 0; i < logs; ++i) stations.push_back(Station(in, i, checked[i], outcome, categories));
     return stations;
 }
 
@@ -375,9 +403,9 @@ int Run(int argc, char** argv) {
     if (const std::optional<int> status = cli::ParseOrAnswer(line, argc, argv, [&] { CheckOptions(options); }))
         return *status;
     try {
-        LogFilesRead read = ReadSubmittedLogs(options);
-        SubmittedLogs& in = read.logs;
-        const std::vector<LogToScore> toScore = LogsToScore(in, options, ReadCty(options));
+        size_t leftOut = 0;
+        const std::vector<std::string> files = ListSubmittedFiles(options, leftOut);
+        const std::string cty = CtyPath(options);
         const std::map<std::string, std::string> categories = ReadCategories(options);
 
         const fs::path out = fs::absolute(options.out);
@@ -385,19 +413,27 @@ int Run(int argc, char** argv) {
         fs::create_directories(out / "ubn", error);
         if (error) Fail(kExitFailure, "cannot create " + (out / "ubn").string() + ": " + error.message());
         ScoringSetup setup;
-        const std::string exe = tool::ExecutablePath(argv[0]);
-        setup.pluginPath = fs::absolute(options.plugin.empty() ? DefaultPluginPath(exe) : options.plugin).string();
+        setup.program = tool::ExecutablePath(argv[0]);
+        setup.pluginPath = fs::absolute(options.plugin.empty() ? DefaultPluginPath(setup.program) : options.plugin).string();
+        setup.ctyPath = cty.empty() ? cty : fs::absolute(cty).string();
+        setup.period = options.period;
+        if (options.firstDay) setup.firstDay = DaysSinceEpoch(options.firstDay->year, options.firstDay->month, options.firstDay->day);
+        if (options.lastDay) setup.lastDay = DaysSinceEpoch(options.lastDay->year, options.lastDay->month, options.lastDay->day);
         // The workers' folders hold the plug-in's settings and journal, which
         // it rewrites for every log: in memory where the system allows.
         std::string why;
         setup.workFolder = tool::MakeScratchFolder("zova-check-", why);
         if (setup.workFolder.empty()) Fail(kExitFailure, "cannot make a working folder: " + why);
         setup.jobs = options.Jobs();
-        ProgressBar bar(2 * in.logs.size(), tool::StderrIsTerminal());
+        ProgressBar bar(2 * files.size(), tool::StderrIsTerminal());
+        LogsRead read;
         std::vector<StationResult> stations;
         CheckOutcome outcome;
         try {
-            stations = ScoreAndCheck(in, toScore, options, setup, bar, categories, outcome);
+            ScoringWorkers workers(setup);
+            read = ReadAndScore(files, options, workers, bar);
+            read.leftOut += leftOut;
+            stations = CheckAndScore(read.logs, options, workers, bar, categories, outcome);
         } catch (const std::exception& failure) {
             bar.Interrupt();
             fs::remove_all(setup.workFolder, error);
@@ -405,7 +441,7 @@ int Run(int argc, char** argv) {
         }
         fs::remove_all(setup.workFolder, error);
 
-        WriteOutputs(out, stations, in, outcome, options);
+        WriteOutputs(out, stations, read.logs, outcome, options);
         size_t qsos = 0, flagged = 0;
         for (const StationResult& s : stations) {
             qsos += s.counts.Total();
@@ -421,4 +457,8 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return Run(argc, argv); }
+int main(int argc, char** argv) {
+    // The same program started by itself as a scoring worker (not an option a user gives).
+    if (argc == 2 && std::string(argv[1]) == kWorkerModeArgument) return RunScoringWorker();
+    return Run(argc, argv);
+}
