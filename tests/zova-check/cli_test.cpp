@@ -230,6 +230,32 @@ TEST_F(ZovaCheck, EachFileOnceAMissingOneIsAnErrorAndAHeaderOnlyLogIsListed) {
         EXPECT_EQ(bad.status, 2) << missing;
         EXPECT_NE(bad.err.find(std::string(missing) + ": no such file or folder"), std::string::npos) << bad.err;
     }
+    // A folder without a file is no contest to check.
+    fs::create_directory("nothing");
+    WriteFileBytes("nothing/.hidden", "not a log");
+    const Outcome nothing = RunProgram(kCheck, {"--out", "nothing-out", "nothing"});
+    EXPECT_EQ(nothing.status, 2) << nothing.err;
+    EXPECT_NE(nothing.err.find("no log to check"), std::string::npos) << nothing.err;
+}
+
+// A CW log sent to this RTTY contest: the plug-in rejects each of its QSOs,
+// so the log scores 0 with every line OUTSIDE, and the run says so.
+TEST_F(ZovaCheck, ALogThePluginRejectsWholeIsNamed) {
+    WriteHandMade("logs");
+    WriteFileBytes("logs/ok1cw.log", "START-OF-LOG: 3.0\nCALLSIGN: OK1CW\n"
+                                     "QSO: 14020 CW 2026-03-07 1230 OK1CW 599 0001 DL1AA 599 0042\n"
+                                     "QSO: 14021 CW 2026-03-07 1231 OK1CW 599 0002 N2CC 599 0099\nEND-OF-LOG:\n");
+    const Outcome run = RunProgram(kCheck, {"--out", "out", "logs"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("the plug-in rejected every QSO of 1 log (OK1CW): each line is OUTSIDE"),
+              std::string::npos) << run.err;
+    const auto results = Results("out/results.csv");
+    EXPECT_EQ(results.at("OK1CW").at("outside"), "2");
+    EXPECT_EQ(results.at("OK1CW").at("claimed_score"), "0");
+
+    fs::remove("logs/ok1cw.log");
+    const Outcome clean = RunProgram(kCheck, {"--out", "out2", "logs"});
+    EXPECT_EQ(clean.err.find("rejected every QSO"), std::string::npos) << clean.err;
 }
 
 TEST_F(ZovaCheck, OfTwoLogsOfOneCallTheNewerCountsOrTheOneNamed) {

@@ -92,8 +92,9 @@ logs of one call the newer file counts.
 
 const char kClosing[] = R"(Exit status: 0 every log was read and checked; 3 some file could not be
 read as a log (each is named with its line and reason on standard error) and
-the others were checked; 2 a bad option, or a LOG that does not exist; 1 the
-plug-in could not be run or an output file could not be written.
+the others were checked; 2 a bad option, a LOG that does not exist, or no
+file to read at all; 1 the plug-in could not be run or an output file could
+not be written.
 )";
 
 cli::CommandLine ZovaCheckCommandLine(Options& options) {
@@ -405,6 +406,7 @@ int Run(int argc, char** argv) {
     try {
         size_t leftOut = 0;
         const std::vector<std::string> files = ListSubmittedFiles(options, leftOut);
+        if (files.empty()) Fail(kExitBadInput, "no log to check: the folders given hold no file");
         const std::string cty = CtyPath(options);
         const std::map<std::string, std::string> categories = ReadCategories(options);
 
@@ -443,12 +445,26 @@ int Run(int argc, char** argv) {
 
         WriteOutputs(out, stations, read.logs, outcome, options);
         size_t qsos = 0, flagged = 0;
+        std::vector<std::string> rejectedWhole;  // logs of which the plug-in counts no QSO
         for (const StationResult& s : stations) {
             qsos += s.counts.Total();
             flagged += s.findings.size();
+            if (s.claimed.total.qsos == 0 && s.claimed.badQsos > 0) rejectedWhole.push_back(s.call);
         }
-        std::fprintf(stderr, "zova-check: %zu log%s, %zu QSOs checked, %zu findings; results in %s\n",
-                     stations.size(), stations.size() == 1 ? "" : "s", qsos, flagged, out.string().c_str());
+        // A CW log sent to this RTTY contest scores 0 with every line OUTSIDE:
+        // say so, rather than leave it to be found in the results.
+        if (!rejectedWhole.empty()) {
+            std::string named;
+            for (size_t i = 0; i < rejectedWhole.size() && i < 5; ++i) named += (i ? ", " : "") + rejectedWhole[i];
+            if (rejectedWhole.size() > 5) named += ", ...";
+            std::fprintf(stderr,
+                         "zova-check: the plug-in rejected every QSO of %zu log%s (%s): each line is OUTSIDE; "
+                         "zova-score --list LOG shows why (another mode or band?)\n",
+                         rejectedWhole.size(), rejectedWhole.size() == 1 ? "" : "s", named.c_str());
+        }
+        std::fprintf(stderr, "zova-check: %zu log%s, %zu QSO%s checked, %zu finding%s; results in %s\n",
+                     stations.size(), stations.size() == 1 ? "" : "s", qsos, qsos == 1 ? "" : "s", flagged,
+                     flagged == 1 ? "" : "s", out.string().c_str());
         return read.leftOut ? kExitPartly : kExitDone;
     } catch (const RunStopped& stop) {
         return stop.status;
