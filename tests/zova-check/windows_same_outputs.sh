@@ -4,7 +4,7 @@
 # the native build does: findings.csv, results.csv, results.html and every
 # UBN report byte for byte, and the same exit status. The one text that names
 # a path, the UBN report's "Log file:" line, is the file as each program was
-# given it: Wine's spelling (Z:/tmp/x/logs\CALL.log) is turned back into the
+# given it: Windows' spelling (Z:\tmp\x\logs\CALL.log) is turned back into the
 # native one (/tmp/x/logs/CALL.log) before the comparison, nothing else.
 #   windows_same_outputs.sh NATIVE_BIN_DIR REAL_LOGS_DIR EMULATOR... ZOVA_CHECK_EXE
 set -euo pipefail

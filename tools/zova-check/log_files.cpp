@@ -31,7 +31,8 @@ std::vector<std::string> ListLogFiles(const std::vector<std::string>& inputs, si
     std::vector<std::string> files;
     std::set<std::string> seen;
     const auto add = [&](const fs::path& file) {
-        if (seen.insert(Identity(file)).second) files.push_back(file.string());
+        // As the system spells paths: on Windows Z:\logs\x.log, not Z:/logs\x.log.
+        if (seen.insert(Identity(file)).second) files.push_back(fs::path(file).make_preferred().string());
     };
     for (const std::string& input : inputs) {
         std::error_code error;

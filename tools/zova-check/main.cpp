@@ -83,11 +83,11 @@ cli::Setter PeriodEdge(Options& options, bool end) {
 }
 
 const char kAbout[] = R"(Cross-checks every submitted log of a ZOVA WW RTTY CONTEST against the
-others and scores each log with the contest plug-in itself (libStats.so), as
-claimed and as checked. A LOG that is a folder means every file in it; a file
-reached twice is read once. Each log is Cabrillo 3.0 or ADIF, told apart by
-content; its own call is its CALLSIGN: header or STATION_CALLSIGN. Of two
-logs of one call the newer file counts.
+others and scores each log with the contest plug-in itself (libStats.so /
+Stats.dll), as claimed and as checked. A LOG that is a folder means every
+file in it; a file reached twice is read once. Each log is Cabrillo 3.0 or
+ADIF, told apart by content; its own call is its CALLSIGN: header or
+STATION_CALLSIGN. Of two logs of one call the newer file counts.
 )";
 
 const char kClosing[] = R"(Exit status: 0 every log was read and checked; 3 some file could not be
