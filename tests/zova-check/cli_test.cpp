@@ -484,4 +484,25 @@ TEST_F(ZovaCheck, WithoutTheClockCorrectionSkewedClocksWouldBeNils) {
     EXPECT_GT(told, contest.logs.size() / 3);
 }
 
+// An interrupted run leaves none of its temporary files behind: the logs it
+// keeps for the checked run run to gigabytes for a large contest.
+TEST_F(ZovaCheck, AnInterruptedRunRemovesItsTemporaryFiles) {
+    SimSettings settings;
+    settings.logs = 400;
+    settings.qsosPerLog = 400;
+    WriteContest(Simulate(settings, CallPool()), "logs");
+    fs::create_directory("tmp");
+    // SIGTERM once the kept logs' folder exists (a shell's background job
+    // ignores SIGINT, so Ctrl-C is not what a script can send it).
+    const std::string script = "TMPDIR=tmp " + Quote(kCheck) + " --out out logs 2>err.txt & pid=$!\n"
+                               "for i in $(seq 1 500); do ls tmp | grep -q zova-check-logs && break; sleep 0.01; done\n"
+                               "kill -TERM $pid; wait $pid; echo $? >status.txt\n";
+    WriteFileBytes("interrupt.sh", script);
+    ASSERT_EQ(std::system("sh interrupt.sh"), 0);
+    EXPECT_EQ(ReadFileBytes("status.txt"), "143\n") << ReadFileBytes("err.txt");
+    EXPECT_TRUE(fs::is_empty("tmp")) << fs::directory_iterator("tmp")->path();
+    // Not written half: the run ended before its results.
+    EXPECT_FALSE(fs::exists("out/results.csv"));
+}
+
 }  // namespace

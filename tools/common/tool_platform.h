@@ -30,6 +30,14 @@ std::string MakeFreshFolder(const std::string& prefix, std::string& why);
 // such as the plug-in's settings and journal in zova-check's workers.
 std::string MakeScratchFolder(const std::string& prefix, std::string& why);
 
+// Removes `folder` (and all in it) should the program be interrupted (Ctrl-C,
+// SIGTERM, SIGHUP; a console's close on Windows) before it removes the folder
+// itself: a contest's scratch files run to gigabytes. The first call starts
+// the watch; on POSIX it blocks those signals in the calling thread and the
+// threads it starts later, so call it from the main thread before any other
+// thread starts. Worker processes started afterwards get them unblocked.
+void RemoveOnInterrupt(const std::string& folder);
+
 // The machine's processor count (at least 1).
 int ProcessorCount();
 

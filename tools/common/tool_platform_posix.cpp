@@ -1,3 +1,5 @@
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -5,7 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "tool_platform.h"
 
@@ -45,6 +50,45 @@ std::string MakeScratchFolder(const std::string& prefix, std::string& why) {
     std::string pattern = "/dev/shm/" + prefix + "XXXXXX";
     if (access("/dev/shm", W_OK) == 0 && mkdtemp(pattern.data())) return pattern;
     return MakeFreshFolder(prefix, why);
+}
+
+namespace {
+
+std::mutex interruptMutex;
+std::vector<std::string> interruptFolders;  // removed should a signal end the program
+
+// The signals are taken by a thread of their own (sigwait), not a handler, so
+// the removal may allocate and take locks like any other code.
+bool WatchInterrupts() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, signal);
+    if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return false;
+    std::thread([set] {
+        int signal = 0;
+        while (sigwait(&set, &signal) != 0) {
+        }
+        std::vector<std::string> folders;
+        {
+            std::lock_guard<std::mutex> lock(interruptMutex);
+            folders = interruptFolders;
+        }
+        for (const std::string& folder : folders) {
+            std::error_code error;
+            std::filesystem::remove_all(folder, error);
+        }
+        _exit(128 + signal);
+    }).detach();
+    return true;
+}
+
+}  // namespace
+
+void RemoveOnInterrupt(const std::string& folder) {
+    static const bool watching = WatchInterrupts();
+    (void)watching;
+    std::lock_guard<std::mutex> lock(interruptMutex);
+    interruptFolders.push_back(folder);
 }
 
 int ProcessorCount() {

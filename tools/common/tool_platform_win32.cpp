@@ -3,7 +3,10 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "plugin/plugin_files.h"
 #include "tool_platform.h"
@@ -55,6 +58,35 @@ std::string MakeFreshFolder(const std::string& prefix, std::string& why) {
 }
 
 std::string MakeScratchFolder(const std::string& prefix, std::string& why) { return MakeFreshFolder(prefix, why); }
+
+namespace {
+
+std::mutex interruptMutex;
+std::vector<std::string> interruptFolders;  // removed should the console end the program
+
+// Runs on a thread the system starts for the event; returning FALSE lets the
+// default handler end the process.
+BOOL WINAPI RemoveFoldersOnInterrupt(DWORD) {
+    std::vector<std::string> folders;
+    {
+        std::lock_guard<std::mutex> lock(interruptMutex);
+        folders = interruptFolders;
+    }
+    for (const std::string& folder : folders) {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+void RemoveOnInterrupt(const std::string& folder) {
+    static const bool watching = SetConsoleCtrlHandler(RemoveFoldersOnInterrupt, TRUE) != 0;
+    (void)watching;
+    std::lock_guard<std::mutex> lock(interruptMutex);
+    interruptFolders.push_back(folder);
+}
 
 int ProcessorCount() {
     SYSTEM_INFO info;

@@ -57,6 +57,11 @@ WorkerProcess::WorkerProcess(const std::string& program, const std::vector<std::
     const pid_t pid = fork();
     if (pid == 0) {
         if (dup2(toChild[0], 0) < 0 || dup2(fromChild[1], 1) < 0 || chdir(folder.c_str()) != 0) _exit(127);
+        // The parent may block the signals it takes on a thread of its own
+        // (RemoveOnInterrupt): the worker gets them as any program does.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         execv(program.c_str(), argv.data());
         _exit(127);
     }

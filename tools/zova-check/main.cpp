@@ -426,6 +426,7 @@ int Run(int argc, char** argv) {
         std::string why;
         setup.workFolder = tool::MakeScratchFolder("zova-check-", why);
         if (setup.workFolder.empty()) Fail(kExitFailure, "cannot make a working folder: " + why);
+        tool::RemoveOnInterrupt(setup.workFolder);
         setup.jobs = options.Jobs();
         ProgressBar bar(2 * files.size(), tool::StderrIsTerminal());
         LogsRead read;

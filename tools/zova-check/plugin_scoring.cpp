@@ -531,6 +531,7 @@ ScoringWorkers::ScoringWorkers(const ScoringSetup& setup) {
     std::string why;
     keptFolder_ = tool::MakeFreshFolder("zova-check-logs-", why);
     if (keptFolder_.empty()) throw std::runtime_error("cannot make a folder for the logs read: " + why);
+    tool::RemoveOnInterrupt(keptFolder_);
     keptFolder_ = fs::absolute(keptFolder_).string();  // the workers work in folders of their own
     ScoringSetup told = setup;
     told.keptFolder = keptFolder_;
