@@ -171,11 +171,6 @@ void AssignFirstOf(std::string& out, const Record& record, FieldName preferred, 
     if (const std::string_view* other = Find(record, fallback)) out.assign(TrimmedView(*other));
 }
 
-void UpperInPlace(std::string& text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-}
-
 bool AllDigits(std::string_view text) {
     if (text.empty()) return false;
     for (char c : text)
@@ -280,7 +275,10 @@ ParsedLog ReadAdif(std::string_view text, BadRecords bad) {
         ++records;
     };
     while (true) {
-        const size_t open = text.find('<', pos);
+        // The next tag mostly follows a value after a blank or a line end.
+        size_t open = pos;
+        while (open < text.size() && open < pos + 4 && text[open] != '<') ++open;
+        if (open >= text.size() || text[open] != '<') open = text.find('<', open);
         if (open == std::string_view::npos) break;
         try {
             if (!current.any && current.number == 0) {
@@ -320,7 +318,9 @@ ParsedLog ReadAdif(std::string_view text, BadRecords bad) {
                 continue;
             }
             // The specifier ends at '>': LENGTH, then an optional ":TYPE".
+            // Mostly digits and then '>': else the first '>' or '<' is looked for.
             size_t close = i + 1;
+            while (close < text.size() && text[close] >= '0' && text[close] <= '9') ++close;
             while (close < text.size() && text[close] != '>' && text[close] != '<') ++close;
             if (close >= text.size() || text[close] != '>')
                 throw LogError(Where(current) + ": tag '" + Clip(text.substr(open, close - open), kLogTextClip) +

@@ -1,5 +1,6 @@
 #include "cabrillo_reader.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -19,13 +20,21 @@ struct Tokens {
     size_t size() const { return count; }
 };
 
+// The characters that part a QSO line's fields: blank and tab.
+constexpr auto kParts = [] {
+    std::array<bool, 256> parts{};
+    parts[' '] = parts['\t'] = true;
+    return parts;
+}();
+
 Tokens Split(std::string_view line) {
     Tokens tokens;
+    const auto parts = [&](size_t i) { return kParts[static_cast<unsigned char>(line[i])]; };
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && parts(i)) ++i;
         const size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        while (i < line.size() && !parts(i)) ++i;
         if (i > start) {
             if (tokens.count < Tokens::kKept) tokens.kept[tokens.count] = line.substr(start, i - start);
             ++tokens.count;
@@ -59,16 +68,14 @@ constexpr BandName kVhfBands[] = {{"50", "6m"},     {"70", "4m"},    {"144", "2m
 
 void AssignHostMode(std::string& out, std::string_view mode) {
     out.assign(mode);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    UpperInPlace(out);
     if (out == "RY") out = "RTTY";
     else if (out == "PH") out = "SSB";
 }
 
 void AssignUpper(std::string& out, std::string_view text) {
     out.assign(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    UpperInPlace(out);
 }
 
 bool StartsWithNoCase(std::string_view line, std::string_view prefix) {
