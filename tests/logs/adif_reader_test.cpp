@@ -47,6 +47,24 @@ TEST(AdifReader, ReadsTheHostFieldsOfEveryRecord) {
     EXPECT_EQ(b.ownCall, "DL5ZO");  // OPERATOR when there is no STATION_CALLSIGN
 }
 
+// A field counts by its whole name in any case, blanks around it ignored; a
+// name that only starts like a known one, or differs from it in its last
+// letter, is another field.
+TEST(AdifReader, FieldNamesMatchWholeInAnyCase) {
+    const ParsedLog log = ReadAdif(
+        "<CALX:5>XX1XX <CALLSIGN:5>XX2XX <CALL_:5>XX3XX < Call :5>DL1AB <QSO_DATE:8>20260307\n"
+        "<TIME_ON:4>1200 <SRX_STRINX:4>9999 <srx_strinG:4>0012 <STATION_callsign:6>dl5zov\n"
+        "<STATION_CALLSIGX:6>XX4XXX <APP_N1MM_EXCHANGE1_LONGER_THAN_ANY:4>9998 <RST_RCVX:3>111\n"
+        "<rSt_RcVd:3>559 <EOR>");
+    ASSERT_EQ(log.qsos.size(), 1u);
+    const LogQso& q = log.qsos[0];
+    EXPECT_EQ(q.call, "DL1AB");
+    EXPECT_EQ(q.exchReceived, "0012");
+    EXPECT_EQ(q.ownCall, "DL5ZOV");
+    EXPECT_EQ(q.rstReceived, "559");
+    EXPECT_EQ(q.exchSent, "");
+}
+
 TEST(AdifReader, ValuesAreTakenByTheirByteLength) {
     // The value may hold '<', '>' and line breaks; a record with no header at all.
     const ParsedLog log = ReadAdif(

@@ -28,6 +28,11 @@ std::string Plural(size_t count, const char* one, const char* many);
 std::string Trim(std::string_view text);
 std::string Upper(std::string_view text);
 std::string Lower(std::string_view text);
+// The same upper case in place, for a text already stored (no copy made).
+inline void UpperInPlace(std::string& text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+}
 
 // Calls visit(line, number) for each line of a text, blanks trimmed at both
 // ends, numbered from 1.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "band_plan.h"
@@ -67,9 +69,54 @@ constexpr auto kEndsName = [] {
     return ends;
 }();
 
+// The fields of each name length, so a name is compared with a few at most.
+constexpr size_t kLongestFieldName = 16;
+struct FieldsOfLength {
+    int count = 0;
+    FieldName names[4] = {};
+};
+constexpr auto kFieldsByLength = [] {
+    std::array<FieldsOfLength, kLongestFieldName + 1> byLength{};
+    for (int f = 0; f < kFieldNames; ++f) {
+        FieldsOfLength& same = byLength[kFieldNameTexts[f].size()];
+        same.names[same.count++] = FieldName(f);
+    }
+    return byLength;
+}();
+
+// The offset of the first ':', '>' or '<' at or after `from`, else text.size().
+// Eight bytes at a time: a field name is read in one or two steps.
+size_t EndOfName(std::string_view text, size_t from) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+        // High bit set in the lowest byte equal to `byte` (bytes above it may show false hits).
+        const auto bytesEqual = [](uint64_t word, unsigned char byte) {
+            const uint64_t x = word ^ (kOnes * byte);
+            return (x - kOnes) & ~x & kHighs;
+        };
+        while (from + 8 <= text.size()) {
+            uint64_t word;
+            std::memcpy(&word, text.data() + from, 8);
+            const uint64_t hits = bytesEqual(word, ':') | bytesEqual(word, '>') | bytesEqual(word, '<');
+            if (hits) return from + size_t(std::countr_zero(hits) / 8);
+            from += 8;
+        }
+    }
+    while (from < text.size() && !kEndsName[static_cast<unsigned char>(text[from])]) ++from;
+    return from;
+}
+
 bool EqualsUpper(std::string_view text, std::string_view upper) {
     if (text.size() != upper.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
+    // Most logs write names in upper case: exact bytes first, case folded from the first difference.
+    size_t same = 0;
+    for (uint64_t a, b; same + 8 <= text.size(); same += 8) {
+        std::memcpy(&a, text.data() + same, 8);
+        std::memcpy(&b, upper.data() + same, 8);
+        if (a != b) break;
+    }
+    while (same < text.size() && text[same] == upper[same]) ++same;
+    for (size_t i = same; i < text.size(); ++i) {
         char c = text[i];
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
         if (c != upper[i]) return false;
@@ -78,7 +125,9 @@ bool EqualsUpper(std::string_view text, std::string_view upper) {
 }
 
 std::string_view TrimmedView(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+    // ' ' and \t \n \v \f \r (9 to 13).
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    if (text.empty() || (!blank(text.front()) && !blank(text.back()))) return text;
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
     return text;
@@ -95,6 +144,11 @@ struct Record {
     size_t line = 0;
     bool any = false;  // a field of any name was read
     Field fields[kFieldNames];
+    void Clear() {
+        number = line = 0;
+        any = false;
+        for (Field& field : fields) field.present = false;
+    }
 };
 
 std::string Where(const Record& record) {
@@ -105,11 +159,16 @@ const std::string_view* Find(const Record& record, FieldName name) {
     return record.fields[name].present ? &record.fields[name].value : nullptr;
 }
 
-std::string FirstOf(const Record& record, FieldName preferred, FieldName fallback) {
-    if (const std::string_view* value = Find(record, preferred); value && !TrimmedView(*value).empty())
-        return std::string(TrimmedView(*value));
-    if (const std::string_view* value = Find(record, fallback)) return std::string(TrimmedView(*value));
-    return {};
+// The preferred field's trimmed value, else the fallback's, into `out`
+// (assigned in place: no string made on the way).
+void AssignFirstOf(std::string& out, const Record& record, FieldName preferred, FieldName fallback) {
+    if (const std::string_view* value = Find(record, preferred)) {
+        if (const std::string_view trimmed = TrimmedView(*value); !trimmed.empty()) {
+            out.assign(trimmed);
+            return;
+        }
+    }
+    if (const std::string_view* other = Find(record, fallback)) out.assign(TrimmedView(*other));
 }
 
 bool AllDigits(std::string_view text) {
@@ -128,20 +187,23 @@ int Digits(std::string_view digits) {
 // The exchange from its string field, else from the numeric SRX/STX field. A
 // logger writes serial 7 as "7" there, but the contest's exchange has four
 // digits: "0007".
-std::string Exchange(const Record& record, FieldName stringField, FieldName numberField) {
-    if (const std::string_view* value = Find(record, stringField); value && !TrimmedView(*value).empty())
-        return std::string(TrimmedView(*value));
-    std::string number;
-    if (const std::string_view* value = Find(record, numberField)) number = TrimmedView(*value);
-    if (AllDigits(number) && number.size() < 4) number.insert(0, 4 - number.size(), '0');
-    return number;
+void AssignExchange(std::string& out, const Record& record, FieldName stringField, FieldName numberField) {
+    if (const std::string_view* value = Find(record, stringField)) {
+        if (const std::string_view trimmed = TrimmedView(*value); !trimmed.empty()) {
+            out.assign(trimmed);
+            return;
+        }
+    }
+    if (const std::string_view* value = Find(record, numberField)) out.assign(TrimmedView(*value));
+    if (AllDigits(out) && out.size() < 4) out.insert(0, 4 - out.size(), '0');
 }
 
-LogQso ToQso(const Record& record) {
-    LogQso qso;
+// Fills a default-made `qso` from the record.
+void ReadQso(const Record& record, LogQso& qso) {
     qso.record = record.number;
     qso.line = record.line;
-    qso.call = Upper(FirstOf(record, kCall, kCall));
+    AssignFirstOf(qso.call, record, kCall, kCall);
+    UpperInPlace(qso.call);
 
     const std::string_view* date = Find(record, kQsoDate);
     if (!date) throw LogError(Where(record) + ": no QSO_DATE field");
@@ -177,13 +239,14 @@ LogQso ToQso(const Record& record) {
     else if (qso.freqHz)
         qso.band = BandFromFrequency(qso.freqHz);
 
-    qso.mode = Upper(FirstOf(record, kMode, kMode));
-    qso.rstSent = FirstOf(record, kRstSent, kRstSent);
-    qso.rstReceived = FirstOf(record, kRstRcvd, kRstRcvd);
-    qso.exchSent = Exchange(record, kStxString, kStx);
-    qso.exchReceived = Exchange(record, kSrxString, kSrx);
-    qso.ownCall = Upper(FirstOf(record, kStationCallsign, kOperator));
-    return qso;
+    AssignFirstOf(qso.mode, record, kMode, kMode);
+    UpperInPlace(qso.mode);
+    AssignFirstOf(qso.rstSent, record, kRstSent, kRstSent);
+    AssignFirstOf(qso.rstReceived, record, kRstRcvd, kRstRcvd);
+    AssignExchange(qso.exchSent, record, kStxString, kStx);
+    AssignExchange(qso.exchReceived, record, kSrxString, kSrx);
+    AssignFirstOf(qso.ownCall, record, kStationCallsign, kOperator);
+    UpperInPlace(qso.ownCall);
 }
 
 }  // namespace
@@ -208,11 +271,14 @@ ParsedLog ReadAdif(std::string_view text, BadRecords bad) {
         log.skipped.push_back(error.what());
         const size_t eor = FindNoCase(text, "<eor>", from);
         pos = eor == std::string_view::npos ? text.size() : eor + 5;
-        current = Record{};
+        current.Clear();
         ++records;
     };
     while (true) {
-        const size_t open = text.find('<', pos);
+        // The next tag mostly follows a value after a blank or a line end.
+        size_t open = pos;
+        while (open < text.size() && open < pos + 4 && text[open] != '<') ++open;
+        if (open >= text.size() || text[open] != '<') open = text.find('<', open);
         if (open == std::string_view::npos) break;
         try {
             if (!current.any && current.number == 0) {
@@ -220,27 +286,31 @@ ParsedLog ReadAdif(std::string_view text, BadRecords bad) {
                 current.line = lines.LineAt(open);
             }
             // Name up to ':' or '>'.
-            size_t i = open + 1;
-            while (i < text.size() && !kEndsName[static_cast<unsigned char>(text[i])]) ++i;
+            const size_t i = EndOfName(text, open + 1);
             if (i >= text.size() || text[i] == '<')
                 throw LogError(Where(current) + ": tag '" + Clip(text.substr(open, i - open), kLogTextClip) +
                                "' at line " + std::to_string(lines.LineAt(open)) + " is not closed");
-            const std::string_view name = TrimmedView(text.substr(open + 1, i - open - 1));
+            std::string_view name = text.substr(open + 1, i - open - 1);
+            if (!name.empty() && (static_cast<unsigned char>(name.front()) <= ' ' ||
+                                  static_cast<unsigned char>(name.back()) <= ' '))
+                name = TrimmedView(name);
             if (text[i] == '>') {
                 pos = i + 1;
                 if (EqualsUpper(name, "EOR")) {
                     if (current.any) {
+                        // Read in place at the end of the list; a bad record is taken off again.
                         try {
-                            log.qsos.push_back(ToQso(current));
+                            ReadQso(current, log.qsos.emplace_back());
                         } catch (const LogError& error) {
+                            log.qsos.pop_back();
                             if (bad == BadRecords::stop) throw;
                             log.skipped.push_back(error.what());
                         }
                         ++records;
                     }
-                    current = Record{};
+                    current.Clear();
                 } else if (EqualsUpper(name, "EOH")) {
-                    current = Record{};  // a second header end: what came before was header too
+                    current.Clear();  // a second header end: what came before was header too
                 } else {
                     throw LogError(Where(current) + ": malformed field length in '" +
                                    Clip(text.substr(open, i + 1 - open), kLogTextClip) + "' (no length)");
@@ -248,7 +318,9 @@ ParsedLog ReadAdif(std::string_view text, BadRecords bad) {
                 continue;
             }
             // The specifier ends at '>': LENGTH, then an optional ":TYPE".
+            // Mostly digits and then '>': else the first '>' or '<' is looked for.
             size_t close = i + 1;
+            while (close < text.size() && text[close] >= '0' && text[close] <= '9') ++close;
             while (close < text.size() && text[close] != '>' && text[close] != '<') ++close;
             if (close >= text.size() || text[close] != '>')
                 throw LogError(Where(current) + ": tag '" + Clip(text.substr(open, close - open), kLogTextClip) +
@@ -269,11 +341,16 @@ ParsedLog ReadAdif(std::string_view text, BadRecords bad) {
                 throw LogError(Where(current) + ": field '" + Clip(text.substr(open, valueStart - open), kLogTextClip) +
                                "' runs past the end of the file");
             current.any = true;
-            for (int f = 0; f < kFieldNames; ++f)
-                if (EqualsUpper(name, kFieldNameTexts[f])) {
-                    current.fields[f] = {text.substr(valueStart, size_t(length)), true};
-                    break;
-                }
+            if (name.size() <= kLongestFieldName) {
+                const FieldsOfLength& candidates = kFieldsByLength[name.size()];
+                const char first = char(name.front() & ~0x20);  // upper case for a letter
+                for (int k = 0; k < candidates.count; ++k)
+                    if (kFieldNameTexts[candidates.names[k]].front() == first &&
+                        EqualsUpper(name, kFieldNameTexts[candidates.names[k]])) {
+                        current.fields[candidates.names[k]] = {text.substr(valueStart, size_t(length)), true};
+                        break;
+                    }
+            }
             pos = valueStart + size_t(length);
         } catch (const LogError& error) {
             skip(error, open + 1);

@@ -1,5 +1,6 @@
 #include "cabrillo_reader.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -19,13 +20,21 @@ struct Tokens {
     size_t size() const { return count; }
 };
 
+// The characters that part a QSO line's fields: blank and tab.
+constexpr auto kParts = [] {
+    std::array<bool, 256> parts{};
+    parts[' '] = parts['\t'] = true;
+    return parts;
+}();
+
 Tokens Split(std::string_view line) {
     Tokens tokens;
+    const auto parts = [&](size_t i) { return kParts[static_cast<unsigned char>(line[i])]; };
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && parts(i)) ++i;
         const size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        while (i < line.size() && !parts(i)) ++i;
         if (i > start) {
             if (tokens.count < Tokens::kKept) tokens.kept[tokens.count] = line.substr(start, i - start);
             ++tokens.count;
@@ -49,19 +58,24 @@ int Number(std::string_view digits) {
 
 // Above 30 MHz Cabrillo names the band instead of the frequency.
 struct BandName {
-    const char* token;
-    const char* band;
+    std::string_view token;
+    std::string_view band;
 };
 constexpr BandName kVhfBands[] = {{"50", "6m"},     {"70", "4m"},    {"144", "2m"},
                                   {"222", "1.25m"}, {"432", "70cm"}, {"902", "33cm"},
                                   {"1.2G", "23cm"}, {"2.3G", "13cm"}, {"3.4G", "9cm"},
                                   {"5.7G", "6cm"},  {"10G", "3cm"}};
 
-std::string HostMode(std::string_view mode) {
-    const std::string upper = Upper(mode);
-    if (upper == "RY") return "RTTY";
-    if (upper == "PH") return "SSB";
-    return upper;
+void AssignHostMode(std::string& out, std::string_view mode) {
+    out.assign(mode);
+    UpperInPlace(out);
+    if (out == "RY") out = "RTTY";
+    else if (out == "PH") out = "SSB";
+}
+
+void AssignUpper(std::string& out, std::string_view text) {
+    out.assign(text);
+    UpperInPlace(out);
 }
 
 bool StartsWithNoCase(std::string_view line, std::string_view prefix) {
@@ -74,8 +88,9 @@ bool StartsWithNoCase(std::string_view line, std::string_view prefix) {
     return true;
 }
 
-// A QSO line's QSO, or a LogError saying which field does not parse.
-LogQso ReadQsoLine(std::string_view line, size_t lineNumber) {
+// A QSO line's QSO into a default-made `qso`, or a LogError saying which
+// field does not parse.
+void ReadQsoLine(std::string_view line, size_t lineNumber, LogQso& qso) {
     const auto fail = [&](const std::string& why) -> LogError {
         return LogError("line " + std::to_string(lineNumber) + ": QSO line does not parse: " + why);
     };
@@ -88,13 +103,12 @@ LogQso ReadQsoLine(std::string_view line, size_t lineNumber) {
                    "call, RST received, exchange received (and an optional transmitter), found " +
                    std::to_string(t.size()) + " fields");
 
-    LogQso qso;
     qso.line = lineNumber;
 
     const std::string_view freq = t[0];
     bool named = false;
     for (const BandName& vhf : kVhfBands)
-        if (freq.size() == std::string_view(vhf.token).size() && StartsWithNoCase(freq, vhf.token)) {
+        if (freq.size() == vhf.token.size() && StartsWithNoCase(freq, vhf.token)) {
             qso.band = vhf.band;
             named = true;
         }
@@ -107,7 +121,7 @@ LogQso ReadQsoLine(std::string_view line, size_t lineNumber) {
         qso.freqHz = unsigned(Number(freq)) * 1000u;
         qso.band = BandFromFrequency(qso.freqHz);
     }
-    qso.mode = HostMode(t[1]);
+    AssignHostMode(qso.mode, t[1]);
 
     const std::string_view date = t[2], time = t[3];
     if (date.size() != 10 || !Digits(date.substr(0, 4), 4) || date[4] != '-' ||
@@ -122,13 +136,12 @@ LogQso ReadQsoLine(std::string_view line, size_t lineNumber) {
     if (!IsValidDateTime(qso.year, qso.month, qso.day, qso.hour, qso.minute, 0))
         throw fail(std::string(date) + " " + std::string(time) + " is not a valid date and time");
 
-    qso.ownCall = Upper(t[4]);
-    qso.rstSent = std::string(t[5]);
-    qso.exchSent = std::string(t[6]);
-    qso.call = Upper(t[7]);
-    if (t.size() > 8) qso.rstReceived = std::string(t[8]);
-    if (t.size() > 9) qso.exchReceived = std::string(t[9]);
-    return qso;
+    AssignUpper(qso.ownCall, t[4]);
+    qso.rstSent.assign(t[5]);
+    qso.exchSent.assign(t[6]);
+    AssignUpper(qso.call, t[7]);
+    if (t.size() > 8) qso.rstReceived.assign(t[8]);
+    if (t.size() > 9) qso.exchReceived.assign(t[9]);
 }
 
 // CLAIMED-SCORE: a whole number; blanks and digit-group separators allowed.
@@ -165,31 +178,35 @@ ParsedLog ReadCabrillo(std::string_view text, BadRecords bad) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
 
-        if (StartsWithNoCase(line, "END-OF-LOG:")) break;
-        if (StartsWithNoCase(line, "CALLSIGN:")) {
-            log.ownCall = Upper(Trim(line.substr(9)));
+        // Most lines are QSO lines: they are told first.
+        if (!StartsWithNoCase(line, "QSO:")) {
+            if (StartsWithNoCase(line, "END-OF-LOG:")) break;
+            if (StartsWithNoCase(line, "CALLSIGN:")) {
+                log.ownCall = Upper(Trim(line.substr(9)));
+                continue;
+            }
+            if (StartsWithNoCase(line, "CATEGORY")) {
+                const size_t colon = line.find(':');
+                const std::string tag = Upper(Trim(line.substr(0, colon == std::string_view::npos ? 0 : colon)));
+                if (tag == "CATEGORY" || tag.rfind("CATEGORY-", 0) == 0)
+                    log.categories.emplace_back(tag, std::string(Trim(line.substr(colon + 1))));
+                continue;
+            }
+            if (StartsWithNoCase(line, "CLAIMED-SCORE:")) {
+                log.claimedScore = ClaimedScore(line.substr(14));
+            }
             continue;
         }
-        if (StartsWithNoCase(line, "CATEGORY")) {
-            const size_t colon = line.find(':');
-            const std::string tag = Upper(Trim(line.substr(0, colon == std::string_view::npos ? 0 : colon)));
-            if (tag == "CATEGORY" || tag.rfind("CATEGORY-", 0) == 0)
-                log.categories.emplace_back(tag, std::string(Trim(line.substr(colon + 1))));
-            continue;
-        }
-        if (StartsWithNoCase(line, "CLAIMED-SCORE:")) {
-            log.claimedScore = ClaimedScore(line.substr(14));
-            continue;
-        }
-        if (!StartsWithNoCase(line, "QSO:")) continue;
 
         ++qsoLines;
+        // Read in place at the end of the list; a line that does not parse is taken off again.
         try {
-            LogQso qso = ReadQsoLine(line, lineNumber);
+            LogQso& qso = log.qsos.emplace_back();
+            ReadQsoLine(line, lineNumber, qso);
             qso.record = qsoLines;
             if (firstOwnCall.empty()) firstOwnCall = qso.ownCall;
-            log.qsos.push_back(std::move(qso));
         } catch (const LogError& error) {
+            log.qsos.pop_back();
             if (bad == BadRecords::stop) throw;
             log.skipped.push_back(error.what());
         }
