@@ -189,4 +189,36 @@ TEST_F(ZovaScore, ALogRejectedWholeIsNamed) {
     EXPECT_EQ(mixed.err.find("rejected every QSO"), npos) << mixed.err;
 }
 
+// `--json mylog.adi` with the log's own name forgotten after it scored the
+// bundled sample and wrote its JSON over the log. No output takes the place of
+// a log; an earlier output of the same kind is still replaced.
+TEST_F(ZovaScore, NoOutputIsWrittenOverALog) {
+    const std::string log = "START-OF-LOG: 3.0\r\nCALLSIGN: DL5ZOV\r\n"
+                            "QSO: 14085 RY 2026-03-07 1200 DL5ZOV 599 0042 AA1A 599 0001\r\nEND-OF-LOG:\r\n";
+    WriteFileBytes("mine.log", log);
+    WriteFileBytes("other.log", log);
+    const std::vector<std::vector<std::string>> refused = {
+        {"--json", "mine.log"},                                  // the log's name taken as the option's value
+        {"--html", "other.log", "mine.log"},                     // another log
+        {"--report", "other.log", "mine.log"},
+        {"--cbr", "mine.log", "mine.log"},                       // the log being scored
+        {"--cbr", "other.log"},                                  // a log, not an earlier export
+        {"--report", "page.html", "--compare", "other.log", "--json", "other.log", "mine.log"}};
+    for (const auto& args : refused) {
+        const Outcome run = Zova(args);
+        EXPECT_EQ(run.status, 2) << args[0] << " " << args[1] << "\n" << run.err;
+        EXPECT_NE(run.err.find("name another file"), npos) << run.err;
+    }
+    EXPECT_EQ(ReadFileBytes("mine.log"), log);
+    EXPECT_EQ(ReadFileBytes("other.log"), log);
+
+    WriteFileBytes("out.json", "{}\n");  // an earlier run's JSON is replaced
+    ASSERT_EQ(Zova({"--json", "out.json", "mine.log"}).status, 0);
+    EXPECT_NE(ReadFileBytes("out.json").find("\"score\""), npos);
+    // So is an earlier Cabrillo export of this contest.
+    ASSERT_EQ(Zova({"--cbr", "out.cbr", "mine.log"}).status, 0);
+    const Outcome again = Zova({"--cbr", "out.cbr", "mine.log"});
+    EXPECT_EQ(again.status, 0) << again.err;
+}
+
 }  // namespace

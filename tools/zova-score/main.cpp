@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "analysis.h"
 #include "analysis_page.h"
@@ -18,6 +19,7 @@
 #include "exit_status.h"
 #include "feeding.h"
 #include "inputs.h"
+#include "log_format.h"
 #include "messages.h"
 #include "options.h"
 #include "plugin/plugin_files.h"
@@ -276,9 +278,41 @@ Outputs ResolveOutputs(const Options& options, const std::string& cabrilloName) 
     if (!options.html.empty()) outputs.html = fs::absolute(options.html);
     if (!options.json.empty()) outputs.json = fs::absolute(options.json);
     if (!options.report.empty()) outputs.report = fs::absolute(options.report);
-    if (options.cabrillo)
-        outputs.cabrillo = fs::absolute(options.cabrilloFile.empty() ? cabrilloName : options.cabrilloFile);
+    const std::string cabrillo = options.cabrilloFile.empty() ? cabrilloName : options.cabrilloFile;
+    if (options.cabrillo && !cabrillo.empty()) outputs.cabrillo = fs::absolute(cabrillo);  // "": not known yet
     return outputs;
+}
+
+// An output file never takes the place of a log: not the log being scored or
+// compared, and not an existing file that holds a log (`--json mylog.adi`
+// with the log's name forgotten after it would write over the log).
+void RefuseOutputsOverLogs(const Options& options, const Outputs& outputs) {
+    const auto sameFile = [](const fs::path& a, const std::string& b) {
+        std::error_code error;
+        return !b.empty() && fs::equivalent(a, b, error);
+    };
+    const std::pair<const char*, const fs::path*> named[] = {
+        {"--html", &outputs.html}, {"--json", &outputs.json}, {"--report", &outputs.report}, {"--cbr", &outputs.cabrillo}};
+    for (const auto& [option, path] : named) {
+        if (path->empty()) continue;
+        const std::string shown = std::string(option) + " " + Clip(path->string(), kFileNameClip);
+        if (sameFile(*path, options.log) || sameFile(*path, options.compare))
+            Fail(kExitBadInput, shown + " is a log this run reads; name another file");
+        std::error_code error;
+        if (!fs::is_regular_file(*path, error)) continue;
+        std::string why;
+        const std::optional<std::string> bytes = ReadWholeFile(*path, why);
+        if (!bytes) continue;  // the write says why it cannot
+        LogEncoding encoding{};
+        const std::optional<std::string> wide = FromUtf16(*bytes, encoding);
+        const std::string_view text = wide ? *wide : *bytes;
+        const std::optional<LogFormat> format = DetectLogFormat(text);
+        // --cbr replaces the Cabrillo file of this contest written before.
+        const bool earlierExport = path == &outputs.cabrillo && format == LogFormat::cabrillo &&
+                                   text.find("\nCONTEST: ZOVA RTTY CONTEST") != std::string_view::npos;
+        if (format && !earlierExport)
+            Fail(kExitBadInput, shown + ": the file holds a log, which zova-score does not write over; name another file");
+    }
 }
 
 std::unique_ptr<PluginLibrary> LoadPlugin(const Options& options, const std::string& exe) {
@@ -324,6 +358,9 @@ int Run(int argc, char** argv) {
             options.log = SampleLog(exe);
             Say("no log given: scoring the bundled sample log " + Clip(options.log, kFileNameClip));
         }
+        // Before a word about the log: its own call names the default .cbr,
+        // checked again below.
+        RefuseOutputsOverLogs(options, ResolveOutputs(options, ""));
         const std::optional<CtyDatabase> cty = ReadCountryFile(options);
         const ScoringInput in = ReadInput(options.log, options, true, cty ? &*cty : nullptr);
         std::optional<ScoringInput> other;
@@ -331,6 +368,7 @@ int Run(int argc, char** argv) {
         const CheckFiles checkFiles = options.check ? ReadCheckFiles(options) : CheckFiles{};
         const std::string cabrilloName = CabrilloFileBase(in.log.ownCall) + ".cbr";
         const Outputs outputs = ResolveOutputs(options, cabrilloName);
+        RefuseOutputsOverLogs(options, outputs);
         const std::unique_ptr<PluginLibrary> plugin = LoadPlugin(options, exe);
 
         std::optional<WorkingFolder> folder;
