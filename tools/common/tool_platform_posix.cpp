@@ -7,11 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <system_error>
 #include <thread>
-#include <vector>
 
+#include "interrupt_cleanup.h"
 #include "tool_platform.h"
 
 namespace tool {
@@ -54,9 +53,6 @@ std::string MakeScratchFolder(const std::string& prefix, std::string& why) {
 
 namespace {
 
-std::mutex interruptMutex;
-std::vector<std::string> interruptFolders;  // removed should a signal end the program
-
 // The signals are taken by a thread of their own (sigwait), not a handler, so
 // the removal may allocate and take locks like any other code.
 bool WatchInterrupts() {
@@ -68,15 +64,7 @@ bool WatchInterrupts() {
         int signal = 0;
         while (sigwait(&set, &signal) != 0) {
         }
-        std::vector<std::string> folders;
-        {
-            std::lock_guard<std::mutex> lock(interruptMutex);
-            folders = interruptFolders;
-        }
-        for (const std::string& folder : folders) {
-            std::error_code error;
-            std::filesystem::remove_all(folder, error);
-        }
+        RemoveFoldersForInterrupt();
         _exit(128 + signal);
     }).detach();
     return true;
@@ -87,8 +75,7 @@ bool WatchInterrupts() {
 void RemoveOnInterrupt(const std::string& folder) {
     static const bool watching = WatchInterrupts();
     (void)watching;
-    std::lock_guard<std::mutex> lock(interruptMutex);
-    interruptFolders.push_back(folder);
+    RememberFolderForInterrupt(folder);
 }
 
 int ProcessorCount() {

@@ -3,11 +3,9 @@
 #include <stdio.h>
 #include <windows.h>
 
-#include <filesystem>
-#include <mutex>
 #include <system_error>
-#include <vector>
 
+#include "interrupt_cleanup.h"
 #include "plugin/plugin_files.h"
 #include "tool_platform.h"
 
@@ -61,21 +59,10 @@ std::string MakeScratchFolder(const std::string& prefix, std::string& why) { ret
 
 namespace {
 
-std::mutex interruptMutex;
-std::vector<std::string> interruptFolders;  // removed should the console end the program
-
 // Runs on a thread the system starts for the event; returning FALSE lets the
 // default handler end the process.
 BOOL WINAPI RemoveFoldersOnInterrupt(DWORD) {
-    std::vector<std::string> folders;
-    {
-        std::lock_guard<std::mutex> lock(interruptMutex);
-        folders = interruptFolders;
-    }
-    for (const std::string& folder : folders) {
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
-    }
+    RemoveFoldersForInterrupt();
     return FALSE;
 }
 
@@ -84,8 +71,7 @@ BOOL WINAPI RemoveFoldersOnInterrupt(DWORD) {
 void RemoveOnInterrupt(const std::string& folder) {
     static const bool watching = SetConsoleCtrlHandler(RemoveFoldersOnInterrupt, TRUE) != 0;
     (void)watching;
-    std::lock_guard<std::mutex> lock(interruptMutex);
-    interruptFolders.push_back(folder);
+    RememberFolderForInterrupt(folder);
 }
 
 int ProcessorCount() {
