@@ -6,10 +6,11 @@
 #include <cmath>
 #include <limits>
 
+#include "host_qso_args.h"
 #include "log/scoring.h"
 #include "plugin/engine.h"
-#include "support/engine_qso.h"
 #include "support/temp_dir.h"
+#include "support/test_contest.h"
 
 namespace {
 

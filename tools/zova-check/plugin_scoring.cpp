@@ -16,6 +16,7 @@
 #include "cty_prefix.h"
 #include "feeding.h"
 #include "host_calls.h"
+#include "host_qso_args.h"
 #include "log/journal.h"
 #include "log_files.h"
 #include "plugin/plugin_files.h"
@@ -326,19 +327,7 @@ void TellDupes(const std::string& journal, const std::vector<HostQso>& fed, cons
         if (left == 0) continue;
         const std::string_view line = lines[left - 1];
         if (!line.ends_with(dupeMarker) || line.find(fed[i].call) == std::string_view::npos) continue;
-        const HostQso& h = fed[i];
-        QsoArgs args;
-        args.ownCall = h.ownCall;
-        args.call = h.call;
-        args.qsoTime = h.time;
-        args.freqHz = h.freqHz;
-        args.mode = h.mode;
-        args.rstSent = h.rstSent;
-        args.rstReceived = h.rstReceived;
-        args.exchSent = h.exchSent;
-        args.exchReceived = h.exchReceived;
-        args.band = h.band;
-        if (line == JournalLine(args, JournalMarker::dupe)) {
+        if (line == JournalLine(ArgsOf(fed[i]), JournalMarker::dupe)) {
             intake[i] = Intake::dupe;
             --left;
         }
