@@ -1,6 +1,7 @@
 #include "contest_input.h"
 
 #include <algorithm>
+#include <array>
 
 #include "calendar.h"
 
@@ -46,27 +47,40 @@ void AddLog(SubmittedLogs& in, const CompactLog& log, const std::string& file, c
     submitted.categories = log.categories;
     submitted.firstDay = log.firstDay;
     submitted.lastDay = log.lastDay;
-    // Each of the log's texts is looked up once in the contest's tables.
+    // Each of the log's texts is looked up once in each contest table it is
+    // used for, all of a table's at once, in the order of first use.
     constexpr uint32_t kUnknown = UINT32_MAX;
     std::vector<uint32_t> call(log.texts.size(), kUnknown), band(call), exchange(call);
+    std::vector<std::string_view> texts;
+    std::vector<uint32_t> ids;
+    const auto lookUp = [&](Interner& table, std::vector<uint32_t>& idOf, auto textsOfQso) {
+        texts.clear();
+        std::vector<uint32_t> order;
+        for (const CompactQso& q : log.qsos)
+            for (const uint32_t text : textsOfQso(q))
+                if (idOf[text] == kUnknown) {
+                    idOf[text] = 0;  // seen
+                    order.push_back(text);
+                    texts.push_back(log.texts[text]);
+                }
+        table.Ids(texts, ids);
+        for (size_t i = 0; i < order.size(); ++i) idOf[order[i]] = ids[i];
+    };
+    lookUp(contest.calls, call, [](const CompactQso& q) { return std::array{q.call}; });
+    lookUp(contest.bands, band, [](const CompactQso& q) { return std::array{q.band}; });
+    lookUp(contest.exchanges, exchange, [](const CompactQso& q) { return std::array{q.sent, q.received}; });
     std::vector<int32_t> number(log.texts.size(), kNoNumber);
-    const auto id = [&](std::vector<uint32_t>& ids, Interner& table, uint32_t text) {
-        if (ids[text] == kUnknown) ids[text] = table.Id(log.texts[text]);
-        return ids[text];
-    };
-    const auto exchangeOf = [&](uint32_t text) {
-        if (exchange[text] == kUnknown) number[text] = LeadingNumber(log.texts[text]);
-        return id(exchange, contest.exchanges, text);
-    };
+    for (uint32_t text = 0; text < log.texts.size(); ++text)
+        if (exchange[text] != kUnknown) number[text] = LeadingNumber(log.texts[text]);
     check.qsos.resize(log.qsos.size());
     submitted.fed.resize(log.qsos.size());
     for (size_t i = 0; i < log.qsos.size(); ++i) {
         const CompactQso& q = log.qsos[i];
         CheckQso& c = check.qsos[i];
-        c.call = id(call, contest.calls, q.call);
-        c.band = id(band, contest.bands, q.band);
-        c.sent = exchangeOf(q.sent);
-        c.received = exchangeOf(q.received);
+        c.call = call[q.call];
+        c.band = band[q.band];
+        c.sent = exchange[q.sent];
+        c.received = exchange[q.received];
         c.sentNumber = number[q.sent];
         c.receivedNumber = number[q.received];
         c.minute = q.minute;

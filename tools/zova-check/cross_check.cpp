@@ -36,6 +36,36 @@ uint32_t Interner::Id(std::string_view text) {
     }
 }
 
+void Interner::Ids(const std::vector<std::string_view>& texts, std::vector<uint32_t>& ids) {
+    ids.resize(texts.size());
+    // Room for them all first: no slot moves while later ones are fetched.
+    while (2 * (texts_.size() + texts.size()) > slots_.size()) Grow();
+    std::vector<uint32_t> hashes(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) hashes[i] = TextHash(texts[i]);
+    constexpr size_t kAhead = 8;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i + 2 * kAhead < texts.size()) __builtin_prefetch(&slots_[hashes[i + 2 * kAhead] & mask]);
+        if (i + kAhead < texts.size())
+            if (const Slot& ahead = slots_[hashes[i + kAhead] & mask]; ahead.id < texts_.size())
+                __builtin_prefetch(&texts_[ahead.id]);
+        const uint32_t hash = hashes[i];
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            Slot& slot = slots_[at];
+            if (slot.id == UINT32_MAX) {
+                slot = {hash, uint32_t(texts_.size())};
+                texts_.emplace_back(texts[i]);
+                ids[i] = slot.id;
+                break;
+            }
+            if (slot.hash == hash && texts_[slot.id] == texts[i]) {
+                ids[i] = slot.id;
+                break;
+            }
+        }
+    }
+}
+
 void Interner::Grow() {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(std::max<size_t>(16, 2 * old.size()), Slot{});
@@ -121,6 +151,56 @@ struct CheckState {
 };
 
 // ---------------------------------------------------------------------------
+// Work shared among threads.
+
+// Runs work(k) for k from 0 to `shares` - 1, on threads of their own but the last.
+template <typename Work>
+void OnThreads(size_t shares, Work work) {
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k + 1 < shares; ++k) threads.emplace_back(work, k);
+    if (shares > 0) work(shares - 1);
+    for (std::thread& thread : threads) thread.join();
+}
+
+// How many threads a step over `items` things takes: one per 10,000 at most.
+size_t Shares(int threads, size_t items) {
+    return size_t(std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, int64_t(items / 10000))));
+}
+size_t Shares(const CheckState& s, size_t items) { return Shares(s.rules.threads, items); }
+
+// Sorts in shares side by side, then merges them: the same order as one sort
+// when no two items are equal but identical.
+template <typename T, typename Less>
+void SortOnThreads(std::vector<T>& items, Less less, int threads) {
+    const size_t shares = Shares(threads, items.size());
+    std::vector<size_t> bounds(shares + 1);
+    for (size_t k = 0; k <= shares; ++k) bounds[k] = items.size() * k / shares;
+    OnThreads(shares, [&](size_t k) { std::sort(items.begin() + bounds[k], items.begin() + bounds[k + 1], less); });
+    for (size_t k = 1; k < shares; ++k)
+        std::inplace_merge(items.begin(), items.begin() + bounds[k], items.begin() + bounds[k + 1], less);
+}
+
+// A stable sort by `key`, 16 bits at a time (the digits all keys share are skipped).
+template <typename T>
+void RadixSortByKey(std::vector<T>& items) {
+    uint64_t all = ~uint64_t(0), any = 0;  // the bits set in every key, in some key
+    for (const T& item : items) {
+        all &= item.key;
+        any |= item.key;
+    }
+    std::vector<T> other(items.size());
+    std::vector<uint32_t> count(65537);
+    for (int shift = 0; shift < 64; shift += 16) {
+        if (((all ^ any) >> shift & 0xFFFF) == 0) continue;  // the same digit in every key
+        std::fill(count.begin(), count.end(), 0);
+        for (const T& item : items) ++count[(item.key >> shift & 0xFFFF) + 1];
+        for (size_t d = 0; d < 65536; ++d) count[d + 1] += count[d];
+        for (const T& item : items) other[count[item.key >> shift & 0xFFFF]++] = item;
+        items.swap(other);
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Lookups: QSO ids grouped in numbered buckets (a log's band, a call's band,
 // ...), each bucket in time order with its minutes side by side, so that a
 // lookup is one bucket and a short binary search in contiguous memory.
@@ -159,42 +239,43 @@ std::vector<uint32_t> TimeOrder(const std::vector<int64_t>& minutes) {
                   [&](uint32_t x, uint32_t y) { return std::tie(minutes[x], x) < std::tie(minutes[y], y); });
         return order;
     }
-    // Ids are already in order: a stable sort by minute alone, 16 bits at a time.
-    std::vector<uint32_t> key(n), other(n);
-    for (uint32_t id = 0; id < n; ++id) {
-        order[id] = id;
-        key[id] = uint32_t(minutes[id] - *low);
-    }
+    // Ids are already in order: a stable sort by minute alone, 16 bits at a
+    // time, each id beside its key so that the passes read in order.
+    struct Keyed {
+        uint32_t key, id;
+    };
+    std::vector<Keyed> keyed(n), other(n);
+    for (uint32_t id = 0; id < n; ++id) keyed[id] = {uint32_t(minutes[id] - *low), id};
     std::vector<uint32_t> count(65537);
     for (int shift = 0; shift < 32; shift += 16) {
         if ((uint64_t(*high - *low) >> shift) == 0) break;
         std::fill(count.begin(), count.end(), 0);
-        for (uint32_t id : order) ++count[((key[id] >> shift) & 0xFFFF) + 1];
+        for (const Keyed& k : keyed) ++count[((k.key >> shift) & 0xFFFF) + 1];
         for (size_t d = 0; d < 65536; ++d) count[d + 1] += count[d];
-        for (uint32_t id : order) other[count[(key[id] >> shift) & 0xFFFF]++] = id;
-        order.swap(other);
+        for (const Keyed& k : keyed) other[count[(k.key >> shift) & 0xFFFF]++] = k;
+        keyed.swap(other);
     }
+    for (size_t i = 0; i < n; ++i) order[i] = keyed[i].id;
     return order;
 }
 
-// Buckets of `count` numbers; bucketOf(id) gives a QSO's bucket or kNoBucket.
-// Filled in time order, so each bucket is in time order.
-template <typename BucketOf>
-Buckets MakeBuckets(const std::vector<int64_t>& minutes, const std::vector<uint32_t>& timeOrder, size_t count,
-                    BucketOf bucketOf) {
+// Buckets of `count` numbers from the QSOs in time order: bucket[i] is the
+// bucket of the i-th (kNoBucket: none), beside its id and minute. Each bucket
+// is in time order.
+Buckets MakeBuckets(const std::vector<uint32_t>& timeOrder, const std::vector<int32_t>& orderedMinutes,
+                    const std::vector<uint32_t>& bucket, size_t count) {
     Buckets b;
     b.start.assign(count + 1, 0);
-    std::vector<uint32_t> bucket(minutes.size());
-    for (uint32_t id = 0; id < minutes.size(); ++id)
-        if ((bucket[id] = bucketOf(id)) != kNoBucket) ++b.start[bucket[id] + 1];
+    for (const uint32_t k : bucket)
+        if (k != kNoBucket) ++b.start[k + 1];
     for (size_t k = 0; k < count; ++k) b.start[k + 1] += b.start[k];
     std::vector<uint32_t> fill(b.start.begin(), b.start.end() - 1);
     b.ids.resize(b.start.back());
     b.minutes.resize(b.ids.size());
-    for (uint32_t id : timeOrder)
-        if (const uint32_t k = bucket[id]; k != kNoBucket) {
-            b.minutes[fill[k]] = Narrow(minutes[id]);
-            b.ids[fill[k]++] = id;
+    for (size_t i = 0; i < bucket.size(); ++i)
+        if (const uint32_t k = bucket[i]; k != kNoBucket) {
+            b.minutes[fill[k]] = orderedMinutes[i];
+            b.ids[fill[k]++] = timeOrder[i];
         }
     return b;
 }
@@ -250,26 +331,61 @@ size_t BandCount(const CheckState& s) { return std::max<size_t>(s.contest.bands.
 Lookups BuildLookups(const CheckState& s) {
     const size_t bands = BandCount(s);
     const std::vector<uint32_t> order = TimeOrder(s.minutes);
+    // Each QSO's buckets in time order, in one pass over the QSOs.
+    const size_t n = order.size();
+    std::vector<int32_t> minutes(n);
+    std::vector<uint32_t> logBand(n), calledBand(n), band(n), received(n);
     Lookups at;
+    at.bandCalls.resize(n);
+    at.bandLogs.resize(n);
+    // The QSOs lie anywhere in memory in time order: each is fetched some
+    // steps ahead, its pointer some steps before that. Shares of the order
+    // side by side.
+    const size_t shares = Shares(s, n);
+    OnThreads(shares, [&](size_t k) {
+        constexpr size_t kAhead = 16;
+        const size_t from = n * k / shares, to = n * (k + 1) / shares;
+        for (size_t i = from; i < to; ++i) {
+            if (i + 2 * kAhead < to) {
+                const uint32_t later = order[i + 2 * kAhead];
+                __builtin_prefetch(&s.qsos[later]);
+                __builtin_prefetch(&s.minutes[later]);
+                __builtin_prefetch(&s.logOfQso[later]);
+            }
+            if (i + kAhead < to) __builtin_prefetch(s.qsos[order[i + kAhead]]);
+            const uint32_t id = order[i];
+            const CheckQso& q = *s.qsos[id];
+            minutes[i] = Narrow(s.minutes[id]);
+            logBand[i] = uint32_t(s.logOfQso[id] * bands + q.band);
+            calledBand[i] = uint32_t(s.baseOfCall[q.call] * bands + q.band);
+            band[i] = q.band;
+            received[i] = q.receivedNumber != kNoNumber ? q.call : kNoBucket;
+            at.bandCalls[i] = q.call;  // sorted into band order below
+            at.bandLogs[i] = s.logOfQso[id];
+        }
+    });
     // Two of the lookups on a thread of their own meanwhile, when there are threads.
     const auto byLog = [&] {
-        at.byLogBand = MakeBuckets(s.minutes, order, s.contest.logs.size() * bands,
-                                   [&](uint32_t id) { return uint32_t(s.logOfQso[id] * bands + s.qsos[id]->band); });
-        at.byCalledBand = MakeBuckets(s.minutes, order, s.bases.size() * bands, [&](uint32_t id) {
-            return uint32_t(s.baseOfCall[s.qsos[id]->call] * bands + s.qsos[id]->band);
-        });
+        at.byLogBand = MakeBuckets(order, minutes, logBand, s.contest.logs.size() * bands);
+        at.byCalledBand = MakeBuckets(order, minutes, calledBand, s.bases.size() * bands);
     };
     std::thread beside;
     if (s.rules.threads > 1) beside = std::thread(byLog);
     else byLog();
-    at.byBand = MakeBuckets(s.minutes, order, bands, [&](uint32_t id) { return s.qsos[id]->band; });
-    for (uint32_t id : at.byBand.ids) {
-        at.bandCalls.push_back(s.qsos[id]->call);
-        at.bandLogs.push_back(s.logOfQso[id]);
+    at.byBand = MakeBuckets(order, minutes, band, bands);
+    {
+        // Each QSO's call and log beside byBand.ids: the same stable spread by band.
+        std::vector<uint32_t> fill(at.byBand.start.begin(), at.byBand.start.end() - 1);
+        std::vector<uint32_t> calls(n), logs(n);
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t to = fill[band[i]]++;
+            calls[to] = at.bandCalls[i];
+            logs[to] = at.bandLogs[i];
+        }
+        at.bandCalls.swap(calls);
+        at.bandLogs.swap(logs);
     }
-    at.received = MakeBuckets(s.minutes, order, s.contest.calls.size(), [&](uint32_t id) {
-        return s.qsos[id]->receivedNumber != kNoNumber ? s.qsos[id]->call : kNoBucket;
-    });
+    at.received = MakeBuckets(order, minutes, received, s.contest.calls.size());
     if (beside.joinable()) beside.join();
     return at;
 }
@@ -292,61 +408,43 @@ std::pair<const uint32_t*, const uint32_t*> LogOnBand(const CheckState& s, const
 
 // Each QSO whose call sent a log, beside the lines of that log that logged
 // us on the band: the two stations and the band as one key, sorted, so that
-// the lines of both sides lie together.
-struct BothSides {
-    std::vector<std::pair<uint64_t, uint32_t>> lines;  // (key, QSO id)
+// the lines of both sides lie together. A line carries its log and minute,
+// so that the pairs are visited without looking anything up.
+struct BothSidesLine {
+    uint64_t key;  // (lower log, higher log, band)
+    uint32_t id;   // QSO id
+    uint32_t log;
+    int64_t minute;  // as logged
 };
-
-// Runs work(k) for k from 0 to `shares` - 1, on threads of their own but the last.
-template <typename Work>
-void OnThreads(size_t shares, Work work) {
-    std::vector<std::thread> threads;
-    for (size_t k = 0; k + 1 < shares; ++k) threads.emplace_back(work, k);
-    if (shares > 0) work(shares - 1);
-    for (std::thread& thread : threads) thread.join();
-}
-
-// How many threads a step over `items` things takes: one per 10,000 at most.
-size_t Shares(int threads, size_t items) {
-    return size_t(std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, int64_t(items / 10000))));
-}
-size_t Shares(const CheckState& s, size_t items) { return Shares(s.rules.threads, items); }
-
-// Sorts in shares side by side, then merges them: the same order as one sort
-// when no two items are equal but identical.
-template <typename T, typename Less>
-void SortOnThreads(std::vector<T>& items, Less less, int threads) {
-    const size_t shares = Shares(threads, items.size());
-    std::vector<size_t> bounds(shares + 1);
-    for (size_t k = 0; k <= shares; ++k) bounds[k] = items.size() * k / shares;
-    OnThreads(shares, [&](size_t k) { std::sort(items.begin() + bounds[k], items.begin() + bounds[k + 1], less); });
-    for (size_t k = 1; k < shares; ++k)
-        std::inplace_merge(items.begin(), items.begin() + bounds[k], items.begin() + bounds[k + 1], less);
-}
+struct BothSides {
+    std::vector<BothSidesLine> lines;
+};
 
 BothSides FindBothSides(const CheckState& s) {
     BothSides both;
+    both.lines.reserve(s.qsos.size());
+    const uint64_t logs = s.contest.logs.size(), bands = BandCount(s);
     for (uint32_t id = 0; id < s.qsos.size(); ++id) {
         const uint32_t log = s.logOfQso[id], other = s.logOfCall[s.qsos[id]->call];
         if (other == kNoLog || other == log) continue;
         const uint64_t low = std::min(log, other), high = std::max(log, other);
-        both.lines.push_back({(low << 40) | (high << 16) | s.qsos[id]->band, id});
+        both.lines.push_back({(low * logs + high) * bands + s.qsos[id]->band, id, log, s.qsos[id]->minute});
     }
-    SortOnThreads(both.lines, std::less<>(), s.rules.threads);  // each line once: no two equal
+    RadixSortByKey(both.lines);  // the ids stay in order within a key
     return both;
 }
 
 // Calls visit(line, other side's line) for every pair of lines of two logs
 // that logged each other on a band, among lines[from, to) (whole groups).
 template <typename Visit>
-void ForEachFacingPair(const CheckState& s, const BothSides& both, size_t from, size_t to, Visit visit) {
+void ForEachFacingPair(const BothSides& both, size_t from, size_t to, Visit visit) {
     const auto& lines = both.lines;
     for (size_t at = from; at < to;) {
         size_t end = at;
-        while (end < to && lines[end].first == lines[at].first) ++end;
+        while (end < to && lines[end].key == lines[at].key) ++end;
         for (size_t i = at; i < end; ++i)
             for (size_t j = at; j < end; ++j)
-                if (s.logOfQso[lines[i].second] != s.logOfQso[lines[j].second]) visit(lines[i].second, lines[j].second);
+                if (lines[i].log != lines[j].log) visit(i, lines[i], lines[j]);
         at = end;
     }
 }
@@ -358,11 +456,14 @@ std::vector<size_t> GroupBounds(const BothSides& both, size_t shares) {
     bounds[0] = 0;
     for (size_t k = 1; k < shares; ++k) {
         size_t at = std::max(bounds[k - 1], lines.size() * k / shares);
-        while (at > bounds[k - 1] && at < lines.size() && lines[at].first == lines[at - 1].first) ++at;
+        while (at > bounds[k - 1] && at < lines.size() && lines[at].key == lines[at - 1].key) ++at;
         bounds[k] = at;
     }
     return bounds;
 }
+
+// The whole hours nearest to a gap of minutes (halves away from zero).
+int64_t NearestHour(int64_t minutes) { return minutes >= 0 ? (minutes + 30) / 60 : -((-minutes + 30) / 60); }
 
 void FindHourShifts(CheckState& s, const BothSides& both) {
     const int64_t tolerance = s.FullWindow();
@@ -377,23 +478,25 @@ void FindHourShifts(CheckState& s, const BothSides& both) {
         std::vector<std::vector<uint32_t>>& votes = counted[k];
         votes.resize(s.offsets.size());
         std::vector<int64_t> hours;
-        uint32_t line = kNoQso;
+        size_t line = SIZE_MAX;
+        uint32_t lineLog = kNoLog;
         const auto vote = [&] {
-            if (line == kNoQso || hours.empty()) return;
+            if (line == SIZE_MAX || hours.empty()) return;
             std::sort(hours.begin(), hours.end());
             hours.erase(std::unique(hours.begin(), hours.end()), hours.end());
-            auto& v = votes[s.logOfQso[line]];
+            auto& v = votes[lineLog];
             if (v.empty()) v.assign(2 * kMostHoursOff + 1, 0);
             for (const int64_t hour : hours) ++v[size_t(hour + kMostHoursOff)];
             hours.clear();
         };
-        ForEachFacingPair(s, both, bounds[k], bounds[k + 1], [&](uint32_t a, uint32_t b) {
-            if (a != line) {
+        ForEachFacingPair(both, bounds[k], bounds[k + 1], [&](size_t at, const BothSidesLine& a, const BothSidesLine& b) {
+            if (at != line) {
                 vote();
-                line = a;
+                line = at;
+                lineLog = a.log;
             }
-            const int64_t gap = s.qsos[a]->minute - s.qsos[b]->minute;  // our clock minus theirs
-            const int64_t hour = int64_t(std::llround(double(gap) / 60.0));
+            const int64_t gap = a.minute - b.minute;  // our clock minus theirs
+            const int64_t hour = NearestHour(gap);
             if (std::abs(gap - 60 * hour) <= tolerance && std::abs(hour) <= kMostHoursOff) hours.push_back(hour);
         });
         vote();
@@ -419,25 +522,26 @@ void FindHourShifts(CheckState& s, const BothSides& both) {
 
 void FindMinuteDrift(CheckState& s, const BothSides& both) {
     const int64_t reach = s.Window() + 10;
-    std::vector<std::optional<int64_t>> nearest(s.qsos.size());
+    constexpr int64_t kNone = INT64_MAX;
+    std::vector<int64_t> nearest(both.lines.size(), kNone);  // by line
     // A line's pairs lie in its group: the shares of the groups set apart lines.
     const size_t shares = Shares(s, both.lines.size());
     const std::vector<size_t> bounds = GroupBounds(both, shares);
     OnThreads(shares, [&](size_t k) {
-        ForEachFacingPair(s, both, bounds[k], bounds[k + 1], [&](uint32_t a, uint32_t b) {
-            const int64_t gap =
-                (s.qsos[a]->minute - s.offsets[s.logOfQso[a]]) - (s.qsos[b]->minute - s.offsets[s.logOfQso[b]]);
-            if (std::abs(gap) <= reach && (!nearest[a] || std::abs(gap) < std::abs(*nearest[a]))) nearest[a] = gap;
+        ForEachFacingPair(both, bounds[k], bounds[k + 1], [&](size_t at, const BothSidesLine& a, const BothSidesLine& b) {
+            const int64_t gap = (a.minute - s.offsets[a.log]) - (b.minute - s.offsets[b.log]);
+            if (std::abs(gap) <= reach && (nearest[at] == kNone || std::abs(gap) < std::abs(nearest[at]))) nearest[at] = gap;
         });
     });
-    std::vector<int64_t> gaps;
+    // The median of each log's gaps (their order does not change it).
+    std::vector<std::vector<int64_t>> gaps(s.offsets.size());
+    for (size_t at = 0; at < both.lines.size(); ++at)
+        if (nearest[at] != kNone) gaps[both.lines[at].log].push_back(nearest[at]);
     for (uint32_t l = 0; l < s.offsets.size(); ++l) {
-        gaps.clear();
-        for (uint32_t id = s.firstQso[l]; id < s.firstQso[l + 1]; ++id)
-            if (nearest[id]) gaps.push_back(*nearest[id]);
-        if (gaps.size() < kFewestForAClock) continue;
-        std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
-        s.offsets[l] += gaps[gaps.size() / 2];
+        std::vector<int64_t>& g = gaps[l];
+        if (g.size() < kFewestForAClock) continue;
+        std::nth_element(g.begin(), g.begin() + g.size() / 2, g.end());
+        s.offsets[l] += g[g.size() / 2];
     }
 }
 
@@ -631,6 +735,8 @@ std::optional<Candidate> Evidence(const CheckState& s, const Lookups& at, const 
 std::vector<Candidate> SameBandCandidates(const CheckState& s, const Lookups& at, const Holders& holders,
                                           uint32_t first, uint32_t last, bool beyondWindow) {
     std::vector<Candidate> out;
+    out.reserve(at.byCalledBand.start[last] - at.byCalledBand.start[first]);  // about a pair per line
+    constexpr uint32_t kAhead = 8;
     const int64_t reach = beyondWindow ? s.FullWindow() : s.Window();
     const size_t bands = BandCount(s);
     const Buckets& named = at.byCalledBand;
@@ -645,6 +751,16 @@ std::vector<Candidate> SameBandCandidates(const CheckState& s, const Lookups& at
             const uint32_t yFrom = logBand.start[bucket], yTo = logBand.start[bucket + 1];
             uint32_t low = yFrom;
             for (uint32_t x = xFrom; x < xTo; ++x) {
+                // The lines naming the base come from every log: each is
+                // fetched some steps ahead, its pointer before that.
+                // (The second walk passes over most lines at once.)
+                if (!beyondWindow && x + 2 * kAhead < xTo) {
+                    const uint32_t later = named.ids[x + 2 * kAhead];
+                    __builtin_prefetch(&s.qsos[later]);
+                    __builtin_prefetch(&s.logOfQso[later]);
+                    __builtin_prefetch(&s.minutes[later]);
+                }
+                if (!beyondWindow && x + kAhead < xTo) __builtin_prefetch(s.qsos[named.ids[x + kAhead]]);
                 const uint32_t a = named.ids[x];
                 const uint32_t log = s.logOfQso[a];
                 if (log == other || (beyondWindow && s.partner[a] != kNoQso)) continue;
@@ -715,19 +831,36 @@ std::vector<Candidate> MirroredNumberCandidates(const CheckState& s, const Looku
             alone.push_back({key(q.band, q.sentNumber, q.receivedNumber), id});
     }
     SortOnThreads(alone, std::less<>(), s.rules.threads);  // each line once: no two equal
-    // Each share of the lines looks for its pairs apart; the shares' pairs one after another.
+    // The same lines by their mirrored key: the lines whose mirror is a key
+    // lie together there as the lines of that key do in `alone`.
+    std::vector<std::pair<uint64_t, uint32_t>> mirrored(alone.size());
+    for (size_t i = 0; i < alone.size(); ++i) {
+        const CheckQso& q = *s.qsos[alone[i].second];
+        mirrored[i] = {key(q.band, q.receivedNumber, q.sentNumber), alone[i].second};
+    }
+    SortOnThreads(mirrored, std::less<>(), s.rules.threads);
+    // Each share of the keys looks for its pairs apart (their order does not
+    // matter: the best are taken by a sort of them all).
     const size_t shares = Shares(s, alone.size());
     std::vector<std::vector<Candidate>> found(shares);
     OnThreads(shares, [&](size_t k) {
-        for (size_t i = alone.size() * k / shares; i < alone.size() * (k + 1) / shares; ++i) {
-            const uint32_t a = alone[i].second;
-            const CheckQso& q = *s.qsos[a];
-            const uint64_t mirror = key(q.band, q.receivedNumber, q.sentNumber);
-            for (auto it = std::lower_bound(alone.begin(), alone.end(), std::pair(mirror, uint32_t(0)));
-                 it != alone.end() && it->first == mirror; ++it)
-                if (it->second > a && s.logOfQso[it->second] != s.logOfQso[a] &&
-                    std::abs(s.minutes[it->second] - s.minutes[a]) <= 1)
-                    if (const auto pair = Evidence(s, at, holders, a, it->second, true)) found[k].push_back(*pair);
+        size_t i = alone.size() * k / shares;
+        while (i > 0 && i < alone.size() && alone[i].first == alone[i - 1].first) ++i;  // whole keys
+        size_t end = alone.size() * (k + 1) / shares;
+        while (end > 0 && end < alone.size() && alone[end].first == alone[end - 1].first) ++end;
+        auto m = std::lower_bound(mirrored.begin(), mirrored.end(), std::pair(i < alone.size() ? alone[i].first : 0, uint32_t(0)));
+        while (i < end) {
+            const uint64_t group = alone[i].first;
+            size_t groupEnd = i;
+            while (groupEnd < end && alone[groupEnd].first == group) ++groupEnd;
+            while (m != mirrored.end() && m->first < group) ++m;
+            for (auto a = m; a != mirrored.end() && a->first == group; ++a)
+                for (size_t j = i; j < groupEnd; ++j) {
+                    const uint32_t x = a->second, y = alone[j].second;
+                    if (y > x && s.logOfQso[y] != s.logOfQso[x] && std::abs(s.minutes[y] - s.minutes[x]) <= 1)
+                        if (const auto pair = Evidence(s, at, holders, x, y, true)) found[k].push_back(*pair);
+                }
+            i = groupEnd;
         }
     });
     std::vector<Candidate> out = std::move(found[0]);
@@ -735,10 +868,25 @@ std::vector<Candidate> MirroredNumberCandidates(const CheckState& s, const Looku
     return out;
 }
 
-// Step 4: the best pairs first, each line in one pair at most.
+// Step 4: the best pairs first, each line in one pair at most. A pair
+// whose lines are in no other pair is taken whatever its rank: only the
+// pairs that share a line are sorted.
 void TakeBestFirst(std::vector<Candidate>& candidates, std::vector<uint32_t>& partner, int threads) {
-    SortOnThreads(candidates, Before, threads);  // Before tells apart any two that differ
-    for (const Candidate& c : candidates)
+    std::vector<uint8_t> pairsOfLine(partner.size(), 0);  // 2: two or more
+    for (const Candidate& c : candidates) {
+        pairsOfLine[c.a] = uint8_t(std::min(2, pairsOfLine[c.a] + 1));
+        pairsOfLine[c.b] = uint8_t(std::min(2, pairsOfLine[c.b] + 1));
+    }
+    std::vector<Candidate> contested;
+    for (const Candidate& c : candidates) {
+        if (pairsOfLine[c.a] == 2 || pairsOfLine[c.b] == 2) contested.push_back(c);
+        else if (partner[c.a] == kNoQso && partner[c.b] == kNoQso) {
+            partner[c.a] = c.b;
+            partner[c.b] = c.a;
+        }
+    }
+    SortOnThreads(contested, Before, threads);  // Before tells apart any two that differ
+    for (const Candidate& c : contested)
         if (partner[c.a] == kNoQso && partner[c.b] == kNoQso) {
             partner[c.a] = c.b;
             partner[c.b] = c.a;
@@ -808,7 +956,19 @@ void JudgePaired(CheckState& s, const std::vector<uint32_t>& across) {
     // Each line's verdict alone: the lines in shares on the threads.
     const size_t lines = s.qsos.size(), shares = Shares(s, lines);
     OnThreads(shares, [&](size_t k) {
-        for (uint32_t a = uint32_t(lines * k / shares); a < uint32_t(lines * (k + 1) / shares); ++a) JudgeLine(s, across, a);
+        constexpr uint32_t kAhead = 16;
+        const uint32_t from = uint32_t(lines * k / shares), to = uint32_t(lines * (k + 1) / shares);
+        for (uint32_t a = from; a < to; ++a) {
+            // The partner lies anywhere: fetched some lines ahead.
+            if (a + 2 * kAhead < to)
+                if (const uint32_t b = s.partner[a + 2 * kAhead]; b != kNoQso) {
+                    __builtin_prefetch(&s.qsos[b]);
+                    __builtin_prefetch(&s.logOfQso[b]);
+                }
+            if (a + kAhead < to)
+                if (const uint32_t b = s.partner[a + kAhead]; b != kNoQso) __builtin_prefetch(s.qsos[b]);
+            JudgeLine(s, across, a);
+        }
     });
 }
 
@@ -867,37 +1027,51 @@ bool RetypedAtOnce(const CheckState& s, uint32_t id) {
 void JudgeAlone(CheckState& s, const Lookups& at, const std::vector<uint32_t>& across) {
     const auto bustedCall = [&s](uint32_t id) { return s.verdicts[id].code == Code::bustedCall; };
     const Holders held = FindHolders(s, bustedCall);
-    for (uint32_t a = 0; a < s.qsos.size(); ++a) {
-        const CheckQso& q = *s.qsos[a];
-        const uint32_t log = s.logOfQso[a];
-        if (TakesNoPart(q) || s.partner[a] != kNoQso || across[a] != kNoQso || q.call == s.LogCall(log)) continue;
-        Verdict& v = s.verdicts[a];
-        if (!s.logsOfBase[s.baseOfCall[q.call]].empty()) {
-            v.code = Code::nil;
-            v.credited = false;
-            continue;
-        }
-        if (held.Elsewhere(q.call, log)) continue;
-        if (RetypedAtOnce(s, a)) {
-            v = {Code::dupe, false};
-            continue;
-        }
-        // Possible calls: the most active first, then by call.
-        std::vector<std::pair<uint32_t, uint32_t>> possible;
-        for (const auto& [call, lines] : ActiveNear(s, at, a))
-            possible.push_back({call, lines});
-        std::sort(possible.begin(), possible.end(), [&s](const auto& x, const auto& y) {
-            return x.second != y.second ? x.second > y.second : s.CallText(x.first) < s.CallText(y.first);
-        });
-        v.code = Code::unique;
-        if (!possible.empty()) v.possible = possible.front().first;
-        for (const auto& [call, lines] : possible)
-            if (s.logOfCall[call] == kNoLog && q.receivedNumber != kNoNumber &&
-                Fits(s, at, call, s.minutes[a], q.receivedNumber, log, bustedCall) == Fit::yes) {
-                v = {Code::bustedCall, false, call};
-                break;
+    // First the verdicts that need no other line's: NIL, held elsewhere, a
+    // re-typed line. The lines left may become BUSTED_CALL, which the lines
+    // after them look at: they are judged one after another in line order.
+    const size_t lines = s.qsos.size(), shares = Shares(s, lines);
+    std::vector<std::vector<uint32_t>> lonely(shares);
+    OnThreads(shares, [&](size_t k) {
+        for (uint32_t a = uint32_t(lines * k / shares); a < uint32_t(lines * (k + 1) / shares); ++a) {
+            const CheckQso& q = *s.qsos[a];
+            const uint32_t log = s.logOfQso[a];
+            if (TakesNoPart(q) || s.partner[a] != kNoQso || across[a] != kNoQso || q.call == s.LogCall(log)) continue;
+            Verdict& v = s.verdicts[a];
+            if (!s.logsOfBase[s.baseOfCall[q.call]].empty()) {
+                v.code = Code::nil;
+                v.credited = false;
+                continue;
             }
-    }
+            if (held.Elsewhere(q.call, log)) continue;
+            if (RetypedAtOnce(s, a)) {
+                v = {Code::dupe, false};
+                continue;
+            }
+            lonely[k].push_back(a);
+        }
+    });
+    for (const std::vector<uint32_t>& share : lonely)
+        for (const uint32_t a : share) {
+            const CheckQso& q = *s.qsos[a];
+            const uint32_t log = s.logOfQso[a];
+            Verdict& v = s.verdicts[a];
+            // Possible calls: the most active first, then by call.
+            std::vector<std::pair<uint32_t, uint32_t>> possible;
+            for (const auto& [call, lines] : ActiveNear(s, at, a))
+                possible.push_back({call, lines});
+            std::sort(possible.begin(), possible.end(), [&s](const auto& x, const auto& y) {
+                return x.second != y.second ? x.second > y.second : s.CallText(x.first) < s.CallText(y.first);
+            });
+            v.code = Code::unique;
+            if (!possible.empty()) v.possible = possible.front().first;
+            for (const auto& [call, lines] : possible)
+                if (s.logOfCall[call] == kNoLog && q.receivedNumber != kNoNumber &&
+                    Fits(s, at, call, s.minutes[a], q.receivedNumber, log, bustedCall) == Fit::yes) {
+                    v = {Code::bustedCall, false, call};
+                    break;
+                }
+        }
 }
 
 // Step 7: duplicates, as the plug-in's intake found them. A duplicate that
@@ -990,5 +1164,6 @@ CheckOutcome CrossCheck(const Contest& contest, const CheckRules& rules) {
     JudgePaired(state, across);
     JudgeAlone(state, lookups, across);
     SettleDupes(state);
-    return Outcome(state, across);
+    auto o = Outcome(state, across);
+    return o;
 }

@@ -18,6 +18,9 @@
 class Interner {
 public:
     uint32_t Id(std::string_view text);
+    // Id() of each text in turn, into ids[i]: the same ids, with each
+    // lookup's memory fetched some texts ahead (thousands of texts at once).
+    void Ids(const std::vector<std::string_view>& texts, std::vector<uint32_t>& ids);
     const std::string& Text(uint32_t id) const { return texts_[id]; }
     size_t size() const { return texts_.size(); }
     // The texts by id, taken out (the interner is empty afterwards).

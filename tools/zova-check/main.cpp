@@ -289,6 +289,32 @@ LogsRead ReadAndScore(const std::vector<std::string>& files, const Options& opti
     return read;
 }
 
+// matches.csv needs only the cross-check's outcome: it is written on a
+// thread of its own while the plug-in scores the checked logs.
+class MatchesWriter {
+public:
+    MatchesWriter() = default;
+    MatchesWriter(const MatchesWriter&) = delete;
+    MatchesWriter& operator=(const MatchesWriter&) = delete;
+    ~MatchesWriter() {
+        if (thread_.joinable()) thread_.join();
+    }
+    void Start(const fs::path& file, const SubmittedLogs& in, const CheckOutcome& outcome) {
+        thread_ = std::thread([this, file, &in, &outcome] { written_ = WriteMatchesCsv(file, in, outcome, why_); });
+    }
+    // Waits for it; false with the reason when it could not be written.
+    bool Finish(std::string& why) {
+        if (thread_.joinable()) thread_.join();
+        why = why_;
+        return written_;
+    }
+
+private:
+    std::thread thread_;
+    bool written_ = false;
+    std::string why_;
+};
+
 // One station's figures, counts per code and flagged QSOs.
 StationResult Station(const SubmittedLogs& in, size_t index, const SummaryFigures& checked,
                       const CheckOutcome& outcome, const std::map<std::string, std::string>& categories) {
@@ -328,12 +354,13 @@ StationResult Station(const SubmittedLogs& in, size_t index, const SummaryFigure
 // claimed figures). Throws when the plug-in cannot be run.
 std::vector<StationResult> CheckAndScore(const SubmittedLogs& in, const Options& options, ScoringWorkers& workers,
                                          ProgressBar& bar, const std::map<std::string, std::string>& categories,
-                                         CheckOutcome& outcome) {
+                                         CheckOutcome& outcome, MatchesWriter& matches, const fs::path& out) {
     const size_t logs = in.logs.size();
     CheckRules rules;
     rules.windowMinutes = options.window;
     rules.threads = options.Jobs();
     outcome = CrossCheck(in.contest, rules);
+    matches.Start(out / "matches.csv", in, outcome);
 
     std::vector<std::vector<bool>> credited = CreditedQsos(outcome);
     std::vector<ScoreJob> losing;
@@ -364,7 +391,7 @@ std::vector<StationResult> CheckAndScore(const SubmittedLogs& in, const Options&
 // ---- Write.
 
 void WriteOutputs(const fs::path& out, std::vector<StationResult>& stations, const SubmittedLogs& in,
-                  const CheckOutcome& outcome, const Options& options) {
+                  const CheckOutcome& outcome, const Options& options, MatchesWriter& matches) {
     AssignUbnFiles(stations);
     ApplyPenalty(stations, options.penalty);
     AssignPlaces(stations);
@@ -372,10 +399,6 @@ void WriteOutputs(const fs::path& out, std::vector<StationResult>& stations, con
     const ContestFigures contest = SummarizeContest(stations, outcome);
     const std::vector<MissingLog> missing =
         MissingLogs(in.contest, WorkedCalls(in.contest, outcome), size_t(options.missingLogs));
-    // matches.csv, a row per QSO, is written beside the other outputs.
-    std::string matchesWhy;
-    bool matchesWritten = false;
-    std::thread matches([&] { matchesWritten = WriteMatchesCsv(out / "matches.csv", in, outcome, matchesWhy); });
     // Each file named in the message of the first that cannot be written.
     std::string why;
     const auto put = [&](const std::string& name, const std::string& text) {
@@ -388,10 +411,33 @@ void WriteOutputs(const fs::path& out, std::vector<StationResult>& stations, con
                    put("results.html", ResultsHtml(stations, "ZOVA WW RTTY CONTEST: checked results", contest,
                                                    options.penalty)) &&
                    put("contest.txt", ContestText(contest)) && put("missing-logs.csv", MissingLogsCsv(missing));
-    for (const StationResult& s : stations)
-        written = written && put("ubn/" + s.ubnFile + ".txt", UbnReport(s, options.window, options.penalty));
-    matches.join();
-    if (written && !matchesWritten) {
+    if (written) {
+        // A report per station, thousands of them: two threads write half each.
+        const size_t shares = stations.size() >= 100 && options.Jobs() > 1 ? 2 : 1;
+        std::vector<std::string> failed(shares);
+        const auto writeShare = [&](size_t k) {
+            for (size_t i = stations.size() * k / shares; i < stations.size() * (k + 1) / shares; ++i) {
+                const StationResult& s = stations[i];
+                const std::string name = "ubn/" + s.ubnFile + ".txt";
+                std::string reason;
+                if (!WriteWholeFile(out / name, UbnReport(s, options.window, options.penalty), reason)) {
+                    failed[k] = name + ": " + reason;
+                    return;
+                }
+            }
+        };
+        std::thread other;
+        if (shares > 1) other = std::thread(writeShare, 0);
+        writeShare(shares - 1);
+        if (other.joinable()) other.join();
+        for (const std::string& failure : failed)
+            if (written && !failure.empty()) {
+                written = false;
+                why = failure;
+            }
+    }
+    std::string matchesWhy;
+    if (!matches.Finish(matchesWhy) && written) {
         written = false;
         why = "matches.csv: " + matchesWhy;
     }
@@ -432,11 +478,12 @@ int Run(int argc, char** argv) {
         LogsRead read;
         std::vector<StationResult> stations;
         CheckOutcome outcome;
+        MatchesWriter matches;  // after what it writes from: ends before they do
         try {
             ScoringWorkers workers(setup);
             read = ReadAndScore(files, options, workers, bar);
             read.leftOut += leftOut;
-            stations = CheckAndScore(read.logs, options, workers, bar, categories, outcome);
+            stations = CheckAndScore(read.logs, options, workers, bar, categories, outcome, matches, out);
         } catch (const std::exception& failure) {
             bar.Interrupt();
             fs::remove_all(setup.workFolder, error);
@@ -444,7 +491,7 @@ int Run(int argc, char** argv) {
         }
         fs::remove_all(setup.workFolder, error);
 
-        WriteOutputs(out, stations, read.logs, outcome, options);
+        WriteOutputs(out, stations, read.logs, outcome, options, matches);
         size_t qsos = 0, flagged = 0;
         std::vector<std::string> rejectedWhole;  // logs of which the plug-in counts no QSO
         for (const StationResult& s : stations) {

@@ -1,10 +1,12 @@
 #include "matches_csv.h"
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
+#include <algorithm>
 #include <vector>
 
 #include "calendar.h"
@@ -12,18 +14,51 @@
 
 namespace {
 
+// A text of a row made once: one of up to 16 bytes is copied as 16 (the
+// rest of the room is overwritten by what follows), so that a row of short
+// texts is a few fixed-size moves rather than calls to copy its bytes.
+struct Field {
+    std::array<char, 16> bytes{};
+    uint32_t size = 0;
+    std::string longer;  // when longer than 16 bytes
+
+    explicit Field(std::string_view text) : size(uint32_t(text.size())) {
+        if (size <= bytes.size()) std::memcpy(bytes.data(), text.data(), size);
+        else longer = text;
+    }
+};
+
 // Each text of an interner as a CSV field, made once.
-std::vector<std::string> CsvFields(const Interner& texts) {
-    std::vector<std::string> fields(texts.size());
-    for (uint32_t id = 0; id < texts.size(); ++id) fields[id] = CsvField(texts.Text(id));
+std::vector<Field> CsvFields(const Interner& texts) {
+    std::vector<Field> fields;
+    fields.reserve(texts.size());
+    for (uint32_t id = 0; id < texts.size(); ++id) fields.emplace_back(CsvField(texts.Text(id)));
     return fields;
 }
 
-void AppendNumber(std::string& out, uint64_t number) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    out.append(digits, end);
-}
+// A piece of the file filled by plain copies into room made once.
+class Piece {
+public:
+    explicit Piece(size_t size) : bytes_(size), at_(bytes_.data()) {}
+    size_t Size() const { return size_t(at_ - bytes_.data()); }
+    std::string_view Text() const { return {bytes_.data(), Size()}; }
+    void Clear() { at_ = bytes_.data(); }
+    void Put(std::string_view text) {
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+    }
+    void Put(const Field& field) {
+        if (field.size <= field.bytes.size()) std::memcpy(at_, field.bytes.data(), field.bytes.size());
+        else std::memcpy(at_, field.longer.data(), field.size);
+        at_ += field.size;
+    }
+    void Put(char c) { *at_++ = c; }
+    void Put(uint32_t number) { at_ = std::to_chars(at_, at_ + 10, number).ptr; }
+
+private:
+    std::vector<char> bytes_;
+    char* at_;
+};
 
 }  // namespace
 
@@ -32,52 +67,73 @@ void MatchesCsv(const SubmittedLogs& in, const CheckOutcome& outcome,
     constexpr size_t kPiece = 1 << 20;
     const Contest& contest = in.contest;
     // Millions of rows of a few thousand calls, bands and minutes: each text made once.
-    const std::vector<std::string> calls = CsvFields(contest.calls), bands = CsvFields(contest.bands);
-    std::vector<std::string> owns;
-    for (const SubmittedLog& log : in.logs) owns.push_back(CsvField(log.ownCall));
-    std::unordered_map<int64_t, std::string> times;
+    const std::vector<Field> calls = CsvFields(contest.calls), bands = CsvFields(contest.bands);
+    std::vector<Field> owns;
+    owns.reserve(in.logs.size());
+    size_t longest = 40;  // a time
+    for (const SubmittedLog& log : in.logs) owns.emplace_back(CsvField(log.ownCall));
+    for (const std::vector<Field>* fields : {&calls, &bands, static_cast<const std::vector<Field>*>(&owns)})
+        for (const Field& field : *fields) longest = std::max<size_t>(longest, field.size);
+    // The matched lines lie anywhere in the other logs: their numbers are
+    // fetched a few rows ahead of use.
+    std::vector<const FedQso*> fedOf;
+    for (const SubmittedLog& log : in.logs) fedOf.push_back(log.fed.data());
+    constexpr size_t kAhead = 16;
+    std::vector<Field> codes;
+    for (size_t c = 0; c < kCodeCount; ++c) codes.emplace_back(CodeName(Code(c)));
+    std::unordered_map<int64_t, Field> times;
     int64_t lastMinute = INT64_MIN;
-    const std::string* time = nullptr;
-    std::string out = "log,line,call,band,time,code,matched_log,matched_line\n";
-    out.reserve(kPiece + 4096);
+    const Field* time = nullptr;
+    // The most a row takes: five texts, two line numbers and the commas, and
+    // the 16 bytes a short text's copy may run past its end.
+    const size_t longestRow = 5 * longest + 2 * 10 + 8 + 16;
+    Piece out(kPiece + longestRow);
+    out.Put(std::string_view("log,line,call,band,time,code,matched_log,matched_line\n"));
     for (size_t l = 0; l < contest.logs.size(); ++l) {
         const std::vector<CheckQso>& qsos = contest.logs[l].qsos;
+        const std::vector<FedQso>& fed = in.logs[l].fed;
+        const std::vector<Verdict>& verdicts = outcome.verdicts[l];
+        const std::vector<QsoRef>& matches = outcome.matches[l];
+        const Field& own = owns[l];
         for (size_t q = 0; q < qsos.size(); ++q) {
             const CheckQso& qso = qsos[q];
+            if (q + kAhead < qsos.size())
+                if (const QsoRef ahead = matches[q + kAhead]; ahead.exists())
+                    __builtin_prefetch(fedOf[ahead.log] + ahead.qso);
             if (qso.minute != lastMinute) {  // a log's lines mostly follow each other in time
                 lastMinute = qso.minute;
                 auto found = times.find(qso.minute);
                 if (found == times.end())
-                    found = times.emplace(qso.minute, MinuteText(TimeOfSeconds(qso.minute * 60))).first;
+                    found = times.emplace(qso.minute, Field(MinuteText(TimeOfSeconds(qso.minute * 60)))).first;
                 time = &found->second;
             }
-            out += owns[l];
-            out += ',';
-            AppendNumber(out, in.logs[l].fed[q].position);
-            out += ',';
-            out += calls[qso.call];
-            out += ',';
-            out += bands[qso.band];
-            out += ',';
-            out += *time;
-            out += ',';
-            out += CodeName(outcome.verdicts[l][q].code);
-            out += ',';
-            if (const QsoRef match = outcome.matches[l][q]; match.exists()) {
-                out += owns[match.log];
-                out += ',';
-                AppendNumber(out, in.logs[match.log].fed[match.qso].position);
+            out.Put(own);
+            out.Put(',');
+            out.Put(fed[q].position);
+            out.Put(',');
+            out.Put(calls[qso.call]);
+            out.Put(',');
+            out.Put(bands[qso.band]);
+            out.Put(',');
+            out.Put(*time);
+            out.Put(',');
+            out.Put(codes[size_t(verdicts[q].code)]);
+            out.Put(',');
+            if (const QsoRef match = matches[q]; match.exists()) {
+                out.Put(owns[match.log]);
+                out.Put(',');
+                out.Put(fedOf[match.log][match.qso].position);
             } else {
-                out += ',';
+                out.Put(',');
             }
-            out += '\n';
-            if (out.size() >= kPiece) {
-                write(out);
-                out.clear();
+            out.Put('\n');
+            if (out.Size() >= kPiece) {
+                write(out.Text());
+                out.Clear();
             }
         }
     }
-    write(out);
+    write(out.Text());
 }
 
 bool WriteMatchesCsv(const std::filesystem::path& file, const SubmittedLogs& in, const CheckOutcome& outcome,

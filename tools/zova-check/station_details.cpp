@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <map>
+#include <thread>
 #include <unordered_map>
 
 #include "calendar.h"
@@ -56,18 +56,42 @@ std::vector<WorkedCall> WorkedCalls(const Contest& contest, const CheckOutcome& 
     return worked;
 }
 
-std::vector<PossibleCall> PossibleCalls(const Contest& contest, const std::vector<WorkedCall>& worked, uint32_t call,
-                                        uint32_t first, size_t most) {
+namespace {
+
+// The calls any log worked, with their character kinds: what PossibleCalls
+// looks through, made once for every UNIQUE of a contest.
+struct WorkedCallKinds {
+    std::vector<uint32_t> ids;
+    std::vector<uint64_t> kinds;
+    std::vector<uint8_t> portable;  // holds a '/'
+};
+
+WorkedCallKinds KindsOfWorkedCalls(const Contest& contest, const std::vector<WorkedCall>& worked) {
+    WorkedCallKinds w;
+    for (uint32_t id = 0; id < worked.size(); ++id) {
+        if (worked[id].logs == 0) continue;
+        const std::string& text = contest.calls.Text(id);
+        w.ids.push_back(id);
+        w.kinds.push_back(CharacterKinds(text));
+        w.portable.push_back(text.find('/') != std::string::npos);
+    }
+    return w;
+}
+
+std::vector<PossibleCall> PossibleCalls(const Contest& contest, const std::vector<WorkedCall>& worked,
+                                        const WorkedCallKinds& candidates, uint32_t call, uint32_t first, size_t most) {
     const std::string& text = contest.calls.Text(call);
     const uint64_t kinds = CharacterKinds(text);
+    const bool portable = text.find('/') != std::string::npos;
     std::vector<std::pair<int, PossibleCall>> found;  // (nearness, call)
-    for (uint32_t other = 0; other < worked.size(); ++other) {
-        if (other == call || other == first || worked[other].logs == 0) continue;
-        const std::string& candidate = contest.calls.Text(other);
-        const uint64_t theirs = CharacterKinds(candidate);
+    for (size_t i = 0; i < candidates.ids.size(); ++i) {
+        const uint32_t other = candidates.ids[i];
+        if (other == call || other == first) continue;
+        const uint64_t theirs = candidates.kinds[i];
         const bool farApart = std::popcount(kinds & ~theirs) > 2 || std::popcount(theirs & ~kinds) > 2;
         // A portable part added or dropped may be far in edits: the bases tell.
-        if (farApart && candidate.find('/') == std::string::npos && text.find('/') == std::string::npos) continue;
+        if (farApart && !candidates.portable[i] && !portable) continue;
+        const std::string& candidate = contest.calls.Text(other);
         if (const int near = Nearness(text, candidate); near < 3) found.push_back({near, {candidate, worked[other].logs}});
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
@@ -78,6 +102,54 @@ std::vector<PossibleCall> PossibleCalls(const Contest& contest, const std::vecto
     if (first != kNoText) calls.push_back({contest.calls.Text(first), worked[first].logs});
     for (size_t i = 0; i < found.size() && calls.size() < most; ++i) calls.push_back(found[i].second);
     return calls;
+}
+
+// Runs work(k) for k from 0 to `shares` - 1, on threads of their own but the last.
+template <typename Work>
+void OnThreads(size_t shares, Work work) {
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k + 1 < shares; ++k) threads.emplace_back(work, k);
+    if (shares > 0) work(shares - 1);
+    for (std::thread& thread : threads) thread.join();
+}
+
+// A station's own lines: its table per band, and what its findings need
+// from the contest (the number logged, the possible calls of a UNIQUE).
+void AddOwnDetails(StationResult& s, const SubmittedLogs& in, const CheckOutcome& outcome,
+                   const std::vector<WorkedCall>& worked, const WorkedCallKinds& candidates, uint32_t l) {
+    const Contest& contest = in.contest;
+    const std::vector<CheckQso>& qsos = contest.logs[l].qsos;
+    std::vector<size_t> bandRow(contest.bands.size(), SIZE_MAX);  // band id -> index in s.bands
+    size_t nextFinding = 0;
+    for (size_t q = 0; q < qsos.size(); ++q) {
+        const CheckQso& qso = qsos[q];
+        const Verdict& v = outcome.verdicts[l][q];
+        const size_t position = in.logs[l].fed[q].position;
+        if (bandRow[qso.band] == SIZE_MAX) {
+            bandRow[qso.band] = s.bands.size();
+            s.bands.push_back({contest.bands.Text(qso.band), 0, {}});
+        }
+        BandCodes& band = s.bands[bandRow[qso.band]];
+        ++band.raw;
+        ++band.counts[v.code];
+        if (v.code == Code::none) continue;
+
+        // The station's own finding of this line (the findings are its flagged lines in order).
+        Finding* own = nextFinding < s.findings.size() && s.findings[nextFinding].line == position &&
+                               s.findings[nextFinding].code == v.code
+                           ? &s.findings[nextFinding++]
+                           : nullptr;
+        if (own && v.code == Code::bustedExchange) own->logged = contest.exchanges.Text(qso.received);
+        if (own && v.code == Code::unique)
+            own->possibleCalls = PossibleCalls(contest, worked, candidates, qso.call, v.possible, 5);
+    }
+}
+
+}  // namespace
+
+std::vector<PossibleCall> PossibleCalls(const Contest& contest, const std::vector<WorkedCall>& worked, uint32_t call,
+                                        uint32_t first, size_t most) {
+    return PossibleCalls(contest, worked, KindsOfWorkedCalls(contest, worked), call, first, most);
 }
 
 void AddStationDetails(std::vector<StationResult>& stations, const SubmittedLogs& in, const CheckOutcome& outcome) {
@@ -91,68 +163,72 @@ void AddStationDetails(std::vector<StationResult>& stations, const SubmittedLogs
         logsOfBase[PortableBase(contest.calls.Text(contest.logs[l].ownCall))].push_back(l);
     }
     const std::vector<WorkedCall> worked = WorkedCalls(contest, outcome);
+    const WorkedCallKinds candidates = KindsOfWorkedCalls(contest, worked);
     for (StationResult& s : stations) {
         s.bands.clear();
         s.seenByOthers.clear();
         s.inOtherLogs = 0;
     }
+    // Each station's own lines apart, on two threads for a large contest.
+    const size_t logs = contest.logs.size();
+    const size_t shares = std::thread::hardware_concurrency() > 1 && logs >= 100 ? 2 : 1;
+    OnThreads(shares, [&](size_t k) {
+        for (size_t l = logs * k / shares; l < logs * (k + 1) / shares; ++l)
+            AddOwnDetails(stations[l], in, outcome, worked, candidates, uint32_t(l));
+    });
 
-    for (uint32_t l = 0; l < contest.logs.size(); ++l) {
-        StationResult& s = stations[l];
-        const std::vector<CheckQso>& qsos = contest.logs[l].qsos;
-        std::map<uint32_t, size_t> bandRow;  // band id -> index in s.bands
-        size_t nextFinding = 0;
-        for (size_t q = 0; q < qsos.size(); ++q) {
-            const CheckQso& qso = qsos[q];
-            const Verdict& v = outcome.verdicts[l][q];
-            const size_t position = in.logs[l].fed[q].position;
-            const auto row = bandRow.try_emplace(qso.band, s.bands.size());
-            if (row.second) s.bands.push_back({contest.bands.Text(qso.band), 0, {}});
-            BandCodes& band = s.bands[row.first->second];
-            ++band.raw;
-            ++band.counts[v.code];
-            if (v.code == Code::none) continue;
-
-            // The station's own finding of this line (the findings are its flagged lines in order).
-            Finding* own = nextFinding < s.findings.size() && s.findings[nextFinding].line == position &&
-                                   s.findings[nextFinding].code == v.code
-                               ? &s.findings[nextFinding++]
-                               : nullptr;
-            if (own && v.code == Code::bustedExchange) own->logged = contest.exchanges.Text(qso.received);
-            if (own && v.code == Code::unique) own->possibleCalls = PossibleCalls(contest, worked, qso.call, v.possible);
-        }
-
-        // The other side of each line: who it was with, and what that station's report tells.
-        for (size_t q = 0; q < qsos.size(); ++q) {
-            const CheckQso& qso = qsos[q];
-            const Verdict& v = outcome.verdicts[l][q];
-            const QsoRef match = outcome.matches[l][q];
-            std::vector<uint32_t> with;
-            if (match.exists()) with.push_back(match.log);
-            else if (v.code == Code::nil) {
-                if (logOfCall[qso.call] != kNoLog) with.push_back(logOfCall[qso.call]);
-                else if (const auto found = logsOfBase.find(PortableBase(contest.calls.Text(qso.call)));
-                         found != logsOfBase.end())
-                    with = found->second;
-            }
-            for (uint32_t other : with) {
-                if (other == l) continue;
-                ++stations[other].inOtherLogs;
-                if (v.code != Code::nil && v.code != Code::bustedCall && v.code != Code::bustedExchange) continue;
-                LossInOtherLog loss;
-                loss.log = s.call;
-                Finding& f = loss.finding;
-                f.line = in.logs[l].fed[q].position;
-                f.call = contest.calls.Text(qso.call);
-                f.band = contest.bands.Text(qso.band);
-                f.time = TimeText(qso.minute);
-                f.code = v.code;
-                if (v.code == Code::bustedExchange) {
-                    f.logged = contest.exchanges.Text(qso.received);
-                    f.correct = v.correct != kNoText ? contest.exchanges.Text(v.correct) : "";
+    // The other side of each line: who it was with, and what that station's
+    // report tells. Each share of the logs counts and gathers apart; the
+    // shares' losses are handed over in log order.
+    struct Seen {
+        std::vector<uint32_t> inOtherLogs;
+        std::vector<std::pair<uint32_t, LossInOtherLog>> losses;  // (station, loss)
+    };
+    std::vector<Seen> seen(shares);
+    OnThreads(shares, [&](size_t k) {
+        Seen& mine = seen[k];
+        mine.inOtherLogs.assign(logs, 0);
+        for (size_t l = logs * k / shares; l < logs * (k + 1) / shares; ++l) {
+            const std::vector<CheckQso>& qsos = contest.logs[l].qsos;
+            for (size_t q = 0; q < qsos.size(); ++q) {
+                const CheckQso& qso = qsos[q];
+                const Verdict& v = outcome.verdicts[l][q];
+                const QsoRef match = outcome.matches[l][q];
+                const std::vector<uint32_t>* with = nullptr;
+                uint32_t one = kNoLog;
+                if (match.exists()) one = match.log;
+                else if (v.code == Code::nil) {
+                    if (logOfCall[qso.call] != kNoLog) one = logOfCall[qso.call];
+                    else if (const auto found = logsOfBase.find(PortableBase(contest.calls.Text(qso.call)));
+                             found != logsOfBase.end())
+                        with = &found->second;
                 }
-                stations[other].seenByOthers.push_back(loss);
+                const auto seenBy = [&](uint32_t other) {
+                    if (other == l) return;
+                    ++mine.inOtherLogs[other];
+                    if (v.code != Code::nil && v.code != Code::bustedCall && v.code != Code::bustedExchange) return;
+                    LossInOtherLog loss;
+                    loss.log = stations[l].call;
+                    Finding& f = loss.finding;
+                    f.line = in.logs[l].fed[q].position;
+                    f.call = contest.calls.Text(qso.call);
+                    f.band = contest.bands.Text(qso.band);
+                    f.time = TimeText(qso.minute);
+                    f.code = v.code;
+                    if (v.code == Code::bustedExchange) {
+                        f.logged = contest.exchanges.Text(qso.received);
+                        f.correct = v.correct != kNoText ? contest.exchanges.Text(v.correct) : "";
+                    }
+                    mine.losses.emplace_back(other, std::move(loss));
+                };
+                if (one != kNoLog) seenBy(one);
+                if (with)
+                    for (uint32_t other : *with) seenBy(other);
             }
         }
+    });
+    for (Seen& mine : seen) {
+        for (size_t l = 0; l < logs; ++l) stations[l].inOtherLogs += mine.inOtherLogs[l];
+        for (auto& [other, loss] : mine.losses) stations[other].seenByOthers.push_back(std::move(loss));
     }
 }
