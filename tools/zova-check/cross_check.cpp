@@ -897,22 +897,29 @@ void TakeBestFirst(std::vector<Candidate>& candidates, std::vector<uint32_t>& pa
 // other log on another band within the window: WRONG_BAND.
 std::vector<uint32_t> PairAcrossBands(const CheckState& s, const Lookups& at, const Holders& holders) {
     std::vector<uint32_t> across(s.qsos.size(), kNoQso);
-    std::vector<Candidate> candidates;
-    for (uint32_t a = 0; a < s.qsos.size(); ++a) {
-        if (s.partner[a] != kNoQso) continue;
-        const CheckQso& q = *s.qsos[a];
-        const uint32_t log = s.logOfQso[a];
-        for (uint32_t other : s.logsOfBase[s.baseOfCall[q.call]]) {
-            if (other == log) continue;
-            for (uint32_t band = 0; band < s.contest.bands.size(); ++band) {
-                if (band == q.band) continue;
-                const auto [from, to] = LogOnBand(s, at, other, band, s.minutes[a] - s.Window(), s.minutes[a] + s.Window());
-                for (const uint32_t* r = from; r != to; ++r)
-                    if (s.partner[*r] == kNoQso)
-                        if (const auto pair = Evidence(s, at, holders, a, *r, false)) candidates.push_back(*pair);
+    // Each share of the lines looks for its pairs apart; all are sorted below.
+    const size_t lines = s.qsos.size(), shares = Shares(s, lines);
+    std::vector<std::vector<Candidate>> found(shares);
+    OnThreads(shares, [&](size_t k) {
+        for (uint32_t a = uint32_t(lines * k / shares); a < uint32_t(lines * (k + 1) / shares); ++a) {
+            if (s.partner[a] != kNoQso) continue;
+            const CheckQso& q = *s.qsos[a];
+            const uint32_t log = s.logOfQso[a];
+            for (uint32_t other : s.logsOfBase[s.baseOfCall[q.call]]) {
+                if (other == log) continue;
+                for (uint32_t band = 0; band < s.contest.bands.size(); ++band) {
+                    if (band == q.band) continue;
+                    const auto [from, to] =
+                        LogOnBand(s, at, other, band, s.minutes[a] - s.Window(), s.minutes[a] + s.Window());
+                    for (const uint32_t* r = from; r != to; ++r)
+                        if (s.partner[*r] == kNoQso)
+                            if (const auto pair = Evidence(s, at, holders, a, *r, false)) found[k].push_back(*pair);
+                }
             }
         }
-    }
+    });
+    std::vector<Candidate> candidates = std::move(found[0]);
+    for (size_t k = 1; k < shares; ++k) candidates.insert(candidates.end(), found[k].begin(), found[k].end());
     std::sort(candidates.begin(), candidates.end(), Before);
     candidates.erase(std::unique(candidates.begin(), candidates.end(),
                                  [](const Candidate& x, const Candidate& y) { return x.a == y.a && x.b == y.b; }),

@@ -383,8 +383,15 @@ std::vector<StationResult> CheckAndScore(const SubmittedLogs& in, const Options&
         [&](size_t done) { bar.Show(2 * logs - losing.size() + done); });
     bar.Show(2 * logs);
 
-    std::vector<StationResult> stations;
-    for (size_t i = 0; i < logs; ++i) stations.push_back(Station(in, i, checked[i], outcome, categories));
+    // Each station apart: half of them on a thread of its own.
+    std::vector<StationResult> stations(logs);
+    const auto make = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) stations[i] = Station(in, i, checked[i], outcome, categories);
+    };
+    std::thread half;
+    if (logs >= 100 && options.Jobs() > 1) half = std::thread(make, 0, logs / 2);
+    make(half.joinable() ? logs / 2 : 0, logs);
+    if (half.joinable()) half.join();
     return stations;
 }
 
