@@ -180,22 +180,40 @@ void SortOnThreads(std::vector<T>& items, Less less, int threads) {
         std::inplace_merge(items.begin(), items.begin() + bounds[k], items.begin() + bounds[k + 1], less);
 }
 
-// A stable sort by `key`, 16 bits at a time (the digits all keys share are skipped).
+// A stable sort by `key`, 11 bits at a time (a pass writes to 2048 places,
+// few enough to stay in the caches; the digits all keys share are skipped).
+// Each of `threads` shares counts and places its own items: a share's items
+// of a digit go after the earlier shares' of that digit.
 template <typename T>
-void RadixSortByKey(std::vector<T>& items) {
+void RadixSortByKey(std::vector<T>& items, int threads) {
+    constexpr int kBits = 11;
+    constexpr size_t kDigits = size_t(1) << kBits;
     uint64_t all = ~uint64_t(0), any = 0;  // the bits set in every key, in some key
     for (const T& item : items) {
         all &= item.key;
         any |= item.key;
     }
-    std::vector<T> other(items.size());
-    std::vector<uint32_t> count(65537);
-    for (int shift = 0; shift < 64; shift += 16) {
-        if (((all ^ any) >> shift & 0xFFFF) == 0) continue;  // the same digit in every key
-        std::fill(count.begin(), count.end(), 0);
-        for (const T& item : items) ++count[(item.key >> shift & 0xFFFF) + 1];
-        for (size_t d = 0; d < 65536; ++d) count[d + 1] += count[d];
-        for (const T& item : items) other[count[item.key >> shift & 0xFFFF]++] = item;
+    const size_t n = items.size(), shares = Shares(threads, n);
+    std::vector<T> other(n);
+    std::vector<std::vector<size_t>> place(shares, std::vector<size_t>(kDigits));
+    for (int shift = 0; shift < 64; shift += kBits) {
+        if (((all ^ any) >> shift & (kDigits - 1)) == 0) continue;  // the same digit in every key
+        const auto digit = [shift](const T& item) { return size_t(item.key >> shift) & (kDigits - 1); };
+        OnThreads(shares, [&](size_t k) {
+            std::fill(place[k].begin(), place[k].end(), 0);
+            for (size_t i = n * k / shares; i < n * (k + 1) / shares; ++i) ++place[k][digit(items[i])];
+        });
+        size_t at = 0;
+        for (size_t d = 0; d < kDigits; ++d)
+            for (size_t k = 0; k < shares; ++k) {
+                const size_t count = place[k][d];
+                place[k][d] = at;
+                at += count;
+            }
+        OnThreads(shares, [&](size_t k) {
+            std::vector<size_t>& next = place[k];
+            for (size_t i = n * k / shares; i < n * (k + 1) / shares; ++i) other[next[digit(items[i])]++] = items[i];
+        });
         items.swap(other);
     }
 }
@@ -430,7 +448,7 @@ BothSides FindBothSides(const CheckState& s) {
         const uint64_t low = std::min(log, other), high = std::max(log, other);
         both.lines.push_back({(low * logs + high) * bands + s.qsos[id]->band, id, log, s.qsos[id]->minute});
     }
-    RadixSortByKey(both.lines);  // the ids stay in order within a key
+    RadixSortByKey(both.lines, s.rules.threads);  // the ids stay in order within a key
     return both;
 }
 
