@@ -9,6 +9,29 @@ bool CheckPeriod::Holds(int64_t minute) const {
     return !(start && minute < *start) && !(end && minute >= *end);
 }
 
+TextList::TextList(const std::vector<std::string>& texts) {
+    size_t size = 0;
+    for (const std::string& text : texts) size += text.size();
+    bytes_.reserve(size);
+    ends_.reserve(texts.size());
+    for (const std::string& text : texts) {
+        bytes_ += text;
+        ends_.push_back(uint32_t(bytes_.size()));
+    }
+}
+
+std::optional<TextList> TextList::FromParts(std::string bytes, std::vector<uint32_t> ends) {
+    uint32_t last = 0;
+    for (const uint32_t end : ends) {
+        if (end < last || end > bytes.size()) return std::nullopt;
+        last = end;
+    }
+    TextList list;
+    list.bytes_ = std::move(bytes);
+    list.ends_ = std::move(ends);
+    return list;
+}
+
 CompactLog Compact(const ParsedLog& log) {
     CompactLog compact;
     compact.ownCall = log.ownCall;
@@ -32,7 +55,7 @@ CompactLog Compact(const ParsedLog& log) {
     }
     compact.firstDay = log.qsos.empty() ? 0 : firstDay;
     compact.lastDay = log.qsos.empty() ? 0 : lastDay;
-    compact.texts = numbered.TakeTexts();
+    compact.texts = TextList(numbered.TakeTexts());
     return compact;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,12 +34,34 @@ struct CompactQso {
     int64_t minute = 0;  // logged time, minutes since 1970
 };
 
+// A log's texts numbered from 0, one after another in one buffer: a log
+// of a thousand QSOs has a few thousand of them, handed over and read at once.
+class TextList {
+public:
+    TextList() = default;
+    explicit TextList(const std::vector<std::string>& texts);
+    // From their bytes one after another and where each ends; nothing when
+    // the ends do not fit the bytes.
+    static std::optional<TextList> FromParts(std::string bytes, std::vector<uint32_t> ends);
+    size_t size() const { return ends_.size(); }
+    std::string_view operator[](size_t i) const {
+        const uint32_t start = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(bytes_).substr(start, ends_[i] - start);
+    }
+    const std::string& Bytes() const { return bytes_; }
+    const std::vector<uint32_t>& Ends() const { return ends_; }
+
+private:
+    std::string bytes_;
+    std::vector<uint32_t> ends_;
+};
+
 struct CompactLog {
     std::string ownCall;
     std::optional<long long> claimedScore;
     std::vector<std::pair<std::string, std::string>> categories;
     int64_t firstDay = 0, lastDay = 0;  // days since 1970 of its first and last QSO date
-    std::vector<std::string> texts;
+    TextList texts;
     std::vector<CompactQso> qsos;
 };
 

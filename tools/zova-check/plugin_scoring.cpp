@@ -198,8 +198,8 @@ std::string EncodeReply(const WireReply& reply) {
         }
         w.Value(log.firstDay);
         w.Value(log.lastDay);
-        w.Value(uint32_t(log.texts.size()));
-        for (const std::string& text : log.texts) w.Text(text);
+        w.Text(log.texts.Bytes());
+        w.Values(log.texts.Ends());
         w.Values(log.qsos);
     }
     w.Value(reply.scored);
@@ -226,8 +226,10 @@ ScoreReply DecodeReply(std::string_view bytes, std::string& failure, std::string
             }
             log.firstDay = r.Value<int64_t>();
             log.lastDay = r.Value<int64_t>();
-            const uint32_t texts = r.Value<uint32_t>();
-            for (uint32_t i = 0; i < texts && r.Good(); ++i) log.texts.push_back(r.Text());
+            std::string bytes = r.Text();
+            std::optional<TextList> texts = TextList::FromParts(std::move(bytes), r.Values<uint32_t>());
+            if (texts) log.texts = std::move(*texts);
+            else failure = "a worker's reply is broken";
             log.qsos = r.Values<CompactQso>();
             for (const CompactQso& q : log.qsos)
                 if (std::max({q.call, q.band, q.sent, q.received}) >= log.texts.size()) failure = "a worker's reply is broken";
