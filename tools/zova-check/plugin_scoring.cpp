@@ -293,48 +293,6 @@ COleDateTime Day(int64_t days) {
     return COleDateTime::FromParts(t.year, t.month, t.day);
 }
 
-// What the intake made of each QSO fed, told from the plug-in's journal,
-// read once after the log: it holds a line for every rejected QSO and for
-// every stored duplicate, in the order of the AddData0 calls. Walking back
-// from the end, a rejected QSO owns the last line left; a stored QSO is a
-// duplicate when the last line left is its own text with the DUPE marker (a
-// QSO of the same text later in the log would be a duplicate too, so the
-// walk back never gives a line to the wrong one of two equal QSOs).
-void TellDupes(const std::string& journal, const std::vector<HostQso>& fed, const std::vector<bool>& stored,
-               std::vector<Intake>& intake) {
-    std::string why;
-    const std::optional<std::string> text = ReadWholeFile(journal, why);
-    if (!text) throw std::runtime_error("cannot read the plug-in's journal " + journal + ": " + why);
-    std::vector<std::string_view> lines;
-    size_t pos = text->find('\n');  // after the header line
-    while (pos != std::string::npos && pos + 1 < text->size()) {
-        const size_t end = std::min(text->find('\n', pos + 1), text->size());
-        std::string_view line(text->data() + pos + 1, end - pos - 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        pos = end < text->size() ? end : std::string::npos;
-    }
-    const std::string_view dupeMarker = MarkerText(JournalMarker::dupe);
-    size_t left = lines.size();
-    for (size_t i = fed.size(); i-- > 0;) {
-        if (!stored[i]) {
-            if (left == 0) throw std::runtime_error("the plug-in's journal " + journal + " lacks a rejected QSO");
-            --left;
-            intake[i] = Intake::rejected;
-            continue;
-        }
-        intake[i] = Intake::counted;
-        if (left == 0) continue;
-        const std::string_view line = lines[left - 1];
-        if (!line.ends_with(dupeMarker) || line.find(fed[i].call) == std::string_view::npos) continue;
-        if (line == JournalLine(ArgsOf(fed[i]), JournalMarker::dupe)) {
-            intake[i] = Intake::dupe;
-            --left;
-        }
-    }
-    if (left != 0) throw std::runtime_error("the plug-in's journal " + journal + " holds lines of no QSO fed");
-}
-
 // The days since 1970 of a log's first and last QSO date.
 std::pair<int64_t, int64_t> QsoDays(const ParsedLog& log) {
     int64_t first = INT64_MAX, last = INT64_MIN;
@@ -415,6 +373,53 @@ void HostQsoOf(const StoredLog& log, const StoredQso& q, HostQso& host) {
     host.freqHz = q.freqHz;
 }
 
+// What the intake made of each QSO fed, told from the plug-in's journal,
+// read once after the log: it holds a line for every rejected QSO and for
+// every stored duplicate, in the order of the AddData0 calls. Walking back
+// from the end, a rejected QSO owns the last line left; a stored QSO is a
+// duplicate when the last line left is its own text with the DUPE marker (a
+// QSO of the same text later in the log would be a duplicate too, so the
+// walk back never gives a line to the wrong one of two equal QSOs).
+// `fed` holds the index in `log` of each QSO fed, `stored` what AddData0 said.
+void TellDupes(const std::string& journal, const StoredLog& log, const std::vector<size_t>& fed,
+               const std::vector<bool>& stored, std::vector<Intake>& intake) {
+    std::string why;
+    const std::optional<std::string> text = ReadWholeFile(journal, why);
+    if (!text) throw std::runtime_error("cannot read the plug-in's journal " + journal + ": " + why);
+    std::vector<std::string_view> lines;
+    size_t pos = text->find('\n');  // after the header line
+    while (pos != std::string::npos && pos + 1 < text->size()) {
+        const size_t end = std::min(text->find('\n', pos + 1), text->size());
+        std::string_view line(text->data() + pos + 1, end - pos - 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        pos = end < text->size() ? end : std::string::npos;
+    }
+    const std::string_view dupeMarker = MarkerText(JournalMarker::dupe);
+    size_t left = lines.size();
+    HostQso host;
+    for (size_t i = fed.size(); i-- > 0;) {
+        if (!stored[i]) {
+            if (left == 0) throw std::runtime_error("the plug-in's journal " + journal + " lacks a rejected QSO");
+            --left;
+            intake[i] = Intake::rejected;
+            continue;
+        }
+        intake[i] = Intake::counted;
+        if (left == 0) continue;
+        const std::string_view line = lines[left - 1];
+        const StoredQso& q = log.qsos[fed[i]];
+        const std::string_view call = std::string_view(log.texts).substr(q.start, q.lengths[kCall]);
+        if (!line.ends_with(dupeMarker) || line.find(call) == std::string_view::npos) continue;
+        HostQsoOf(log, q, host);
+        if (line == JournalLine(ArgsOf(host), JournalMarker::dupe)) {
+            intake[i] = Intake::dupe;
+            --left;
+        }
+    }
+    if (left != 0) throw std::runtime_error("the plug-in's journal " + journal + " holds lines of no QSO fed");
+}
+
 WireReply Score(Worker& worker, const ScoreJob& job, CompactLog& compact) {
     WireReply reply;
     reply.firstRun = job.firstRun;
@@ -449,10 +454,9 @@ WireReply Score(Worker& worker, const ScoreJob& job, CompactLog& compact) {
     std::error_code error;
     if (!fs::exists(journal, error)) throw std::runtime_error("the plug-in made no journal " + journal);
 
-    std::vector<HostQso> fed;
     std::vector<size_t> fedIndex;
     std::vector<bool> stored;
-    if (job.firstRun) fed.reserve(qsos);
+    if (job.firstRun) fedIndex.reserve(qsos), stored.reserve(qsos);
     HostQso host;
     for (size_t q = 0; q < qsos; ++q) {
         if (job.firstRun) {
@@ -464,14 +468,13 @@ WireReply Score(Worker& worker, const ScoreJob& job, CompactLog& compact) {
         HostQsoOf(log, log.qsos[q], host);
         const bool added = CallAddData(worker.plugin, host) != 0;
         if (!job.firstRun) continue;
-        fed.push_back(std::move(host));
         fedIndex.push_back(q);
         stored.push_back(added);
     }
     if (job.firstRun) {
-        std::vector<Intake> intake(fed.size());
-        TellDupes(journal, fed, stored, intake);
-        for (size_t k = 0; k < fed.size(); ++k) compact.qsos[fedIndex[k]].intake = intake[k];
+        std::vector<Intake> intake(fedIndex.size());
+        TellDupes(journal, log, fedIndex, stored, intake);
+        for (size_t k = 0; k < fedIndex.size(); ++k) compact.qsos[fedIndex[k]].intake = intake[k];
     }
     int out = 0;
     const char* text = worker.plugin.GetResult0(&out);
