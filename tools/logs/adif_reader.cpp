@@ -52,6 +52,13 @@ size_t FindNoCase(std::string_view text, std::string_view needle, size_t from = 
     return std::string_view::npos;
 }
 
+size_t Occurrences(std::string_view text, std::string_view needle) {
+    size_t count = 0;
+    for (size_t at = text.find(needle); at != std::string_view::npos; at = text.find(needle, at + needle.size()))
+        ++count;
+    return count;
+}
+
 // The fields a QSO is read from, by their upper-case names; any other field
 // only makes the record a record.
 enum FieldName {
@@ -262,6 +269,12 @@ ParsedLog ReadAdif(std::string_view text, BadRecords bad) {
     size_t pos = 0;
     if (const size_t eoh = FindNoCase(text, "<eoh>"); eoh != std::string_view::npos)
         pos = eoh + 5;
+
+    // One QSO per record end: reserved at once instead of moving the QSOs read
+    // at every growth (a hint only; other spellings of the tag just grow it).
+    // A record takes some 50 bytes at least: a file of bare tags reserves no more.
+    const std::string_view body = text.substr(pos);
+    log.qsos.reserve(std::min(Occurrences(body, "<EOR>") + Occurrences(body, "<eor>"), body.size() / 32));
 
     Record current;
     size_t records = 0;
