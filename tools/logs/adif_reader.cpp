@@ -52,10 +52,15 @@ size_t FindNoCase(std::string_view text, std::string_view needle, size_t from = 
     return std::string_view::npos;
 }
 
-size_t Occurrences(std::string_view text, std::string_view needle) {
+// Line ends in `text`: most loggers write a record per line, so it is the
+// number of records, or a few times that when they write a field per line.
+size_t LineEnds(std::string_view text) {
     size_t count = 0;
-    for (size_t at = text.find(needle); at != std::string_view::npos; at = text.find(needle, at + needle.size()))
-        ++count;
+    const char* const end = text.data() + text.size();
+    for (const char* at = text.data(); at != end; ++at, ++count) {
+        at = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+        if (!at) break;
+    }
     return count;
 }
 
@@ -270,11 +275,11 @@ ParsedLog ReadAdif(std::string_view text, BadRecords bad) {
     if (const size_t eoh = FindNoCase(text, "<eoh>"); eoh != std::string_view::npos)
         pos = eoh + 5;
 
-    // One QSO per record end: reserved at once instead of moving the QSOs read
-    // at every growth (a hint only; other spellings of the tag just grow it).
-    // A record takes some 50 bytes at least: a file of bare tags reserves no more.
+    // Reserved at once instead of moving the QSOs read at every growth: a
+    // record per line, as most loggers write, and some 64 bytes a record at
+    // least (a hint only; the list grows past it if need be).
     const std::string_view body = text.substr(pos);
-    log.qsos.reserve(std::min(Occurrences(body, "<EOR>") + Occurrences(body, "<eor>"), body.size() / 32));
+    log.qsos.reserve(std::min(LineEnds(body) + 1, body.size() / 64));
 
     Record current;
     size_t records = 0;
