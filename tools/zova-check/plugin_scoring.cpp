@@ -243,12 +243,13 @@ ScoreReply DecodeReply(std::string_view bytes, std::string& failure, std::string
 // The worker's side.
 
 // A log as the worker keeps it between the runs: what the plug-in is fed,
-// the texts of each QSO one after another in one buffer.
+// the texts of each QSO one after another in one buffer, each ended by a NUL
+// so that the plug-in is given them where they lie.
 enum StoredText { kCall, kMode, kRstSent, kRstReceived, kExchSent, kExchReceived, kBand, kStoredTexts };
 
 struct StoredQso {
     size_t start;  // of its first text in StoredLog::texts
-    uint32_t lengths[kStoredTexts];
+    uint32_t lengths[kStoredTexts];  // each text's, without its NUL
     uint32_t freqHz;
     COleDateTime time;
 };
@@ -309,6 +310,11 @@ StoredLog Store(const ParsedLog& log) {
     stored.ownCall = log.ownCall;
     std::tie(stored.firstDay, stored.lastDay) = QsoDays(log);
     stored.qsos.reserve(log.qsos.size());
+    size_t bytes = 0;
+    for (const LogQso& q : log.qsos)
+        bytes += q.call.size() + q.mode.size() + q.rstSent.size() + q.rstReceived.size() + q.exchSent.size() +
+                 q.exchReceived.size() + q.band.size() + kStoredTexts;
+    stored.texts.reserve(bytes);
     for (const LogQso& q : log.qsos) {
         const std::string* texts[kStoredTexts] = {&q.call,        &q.mode,         &q.rstSent, &q.rstReceived,
                                                   &q.exchSent,    &q.exchReceived, &q.band};
@@ -317,6 +323,7 @@ StoredLog Store(const ParsedLog& log) {
         for (int t = 0; t < kStoredTexts; ++t) {
             s.lengths[t] = uint32_t(texts[t]->size());
             stored.texts += *texts[t];
+            stored.texts += '\0';
         }
         s.freqHz = q.freqHz;
         s.time = COleDateTime::FromParts(q.year, q.month, q.day, q.hour, q.minute, q.second);
@@ -366,11 +373,27 @@ void HostQsoOf(const StoredLog& log, const StoredQso& q, HostQso& host) {
     size_t at = q.start;
     for (int t = 0; t < kStoredTexts; ++t) {
         texts[t]->assign(log.texts, at, q.lengths[t]);
-        at += q.lengths[t];
+        at += q.lengths[t] + 1;
     }
     host.ownCall = log.ownCall;
     host.time = q.time;
     host.freqHz = q.freqHz;
+}
+
+// The same as texts where they lie in `log`, as the plug-in is fed them.
+HostQsoTexts HostTextsOf(const StoredLog& log, const StoredQso& q) {
+    HostQsoTexts host;
+    const char** texts[kStoredTexts] = {&host.call,     &host.mode,         &host.rstSent, &host.rstReceived,
+                                        &host.exchSent, &host.exchReceived, &host.band};
+    const char* at = log.texts.data() + q.start;
+    for (int t = 0; t < kStoredTexts; ++t) {
+        *texts[t] = at;
+        at += q.lengths[t] + 1;
+    }
+    host.ownCall = log.ownCall.c_str();
+    host.time = q.time;
+    host.freqHz = q.freqHz;
+    return host;
 }
 
 // What the intake made of each QSO fed, told from the plug-in's journal,
@@ -457,7 +480,6 @@ WireReply Score(Worker& worker, const ScoreJob& job, CompactLog& compact) {
     std::vector<size_t> fedIndex;
     std::vector<bool> stored;
     if (job.firstRun) fedIndex.reserve(qsos), stored.reserve(qsos);
-    HostQso host;
     for (size_t q = 0; q < qsos; ++q) {
         if (job.firstRun) {
             compact.qsos[q].intake = Intake::rejected;  // until fed
@@ -465,8 +487,7 @@ WireReply Score(Worker& worker, const ScoreJob& job, CompactLog& compact) {
         } else if (!job.feed[q]) {
             continue;
         }
-        HostQsoOf(log, log.qsos[q], host);
-        const bool added = CallAddData(worker.plugin, host) != 0;
+        const bool added = CallAddData(worker.plugin, HostTextsOf(log, log.qsos[q])) != 0;
         if (!job.firstRun) continue;
         fedIndex.push_back(q);
         stored.push_back(added);
