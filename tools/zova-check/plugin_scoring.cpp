@@ -314,16 +314,19 @@ StoredLog Store(const ParsedLog& log) {
     for (const LogQso& q : log.qsos)
         bytes += q.call.size() + q.mode.size() + q.rstSent.size() + q.rstReceived.size() + q.exchSent.size() +
                  q.exchReceived.size() + q.band.size() + kStoredTexts;
-    stored.texts.reserve(bytes);
+    stored.texts.resize(bytes);
+    char* const out = stored.texts.data();
+    size_t at = 0;
     for (const LogQso& q : log.qsos) {
         const std::string* texts[kStoredTexts] = {&q.call,        &q.mode,         &q.rstSent, &q.rstReceived,
                                                   &q.exchSent,    &q.exchReceived, &q.band};
         StoredQso& s = stored.qsos.emplace_back();
-        s.start = stored.texts.size();
+        s.start = at;
         for (int t = 0; t < kStoredTexts; ++t) {
             s.lengths[t] = uint32_t(texts[t]->size());
-            stored.texts += *texts[t];
-            stored.texts += '\0';
+            texts[t]->copy(out + at, texts[t]->size());
+            at += texts[t]->size();
+            out[at++] = '\0';
         }
         s.freqHz = q.freqHz;
         s.time = COleDateTime::FromParts(q.year, q.month, q.day, q.hour, q.minute, q.second);
