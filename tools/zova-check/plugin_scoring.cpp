@@ -58,6 +58,7 @@ public:
         Value(bool(value));
         if (value) Value(*value);
     }
+    void Reserve(size_t bytes) { bytes_.reserve(bytes); }
     std::string& Bytes() { return bytes_; }
 
 private:
@@ -189,6 +190,9 @@ std::string EncodeReply(const WireReply& reply) {
     w.Value(reply.firstRun);
     if (reply.firstRun) {
         const CompactLog& log = *reply.log;
+        size_t textBytes = 0;
+        for (const std::string& text : log.texts) textBytes += sizeof(uint32_t) + text.size();
+        w.Reserve(256 + textBytes + log.qsos.size() * sizeof(CompactQso) + reply.summary.size());
         w.Text(log.ownCall);
         w.Maybe(log.claimedScore);
         w.Value(uint32_t(log.categories.size()));
@@ -336,6 +340,7 @@ StoredLog Store(const ParsedLog& log) {
 
 void Keep(Worker& worker, const std::string& file, const StoredLog& log) {
     Writer w;
+    w.Reserve(log.ownCall.size() + log.texts.size() + log.qsos.size() * sizeof(StoredQso) + 64);
     w.Text(log.ownCall);
     w.Value(log.firstDay);
     w.Value(log.lastDay);
