@@ -121,7 +121,8 @@ int AddQso(ContestLog& log, const IntakeRules& rules, const std::string& journal
         return 0;
     }
 
-    CInfo record;
+    // Built in place at the end of the log: a stored QSO is never moved.
+    CInfo& record = log.qsoLog.emplace_back();
     record.call = qso.call;
     record.band = qso.band;
     record.mode = qso.mode;
@@ -143,7 +144,6 @@ int AddQso(ContestLog& log, const IntakeRules& rules, const std::string& journal
         break;
     }
     records.push_back({seq, mode});
-    log.qsoLog.push_back(std::move(record));
     log.recordSeq.push_back(seq);
     return 1;
 }

@@ -5,6 +5,7 @@
 // keys are the texts themselves, joined by a NUL (host texts never hold one).
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -51,10 +52,15 @@ private:
 };
 
 struct QsoIndex {
+    // The entries' memory, taken in a few large blocks and given back at
+    // once by a reset instead of entry by entry (an entry a deletion removes
+    // stays taken until then). Only code under the state's lock touches the
+    // index, so the memory needs no lock of its own.
+    std::pmr::monotonic_buffer_resource entryMemory;
     // The stored records (duplicates included) of each (call, band), in log
     // order. Of those with the same mode, the first is the counted QSO and
     // every later one a duplicate of it.
-    std::unordered_map<std::string, IndexedRecords> byCallBand;
+    std::pmr::unordered_map<std::string, IndexedRecords> byCallBand{&entryMemory};
     // The mode texts met so far: a handful (the letter cases of the allowed
     // modes), so records hold a number instead of a text.
     std::vector<std::string> modes;
@@ -72,7 +78,14 @@ struct QsoIndex {
         return -1;
     }
     void Clear() {
-        byCallBand.clear();
+        const size_t entries = byCallBand.size();
+        {
+            // The entries and the buckets go before their memory does.
+            std::pmr::unordered_map<std::string, IndexedRecords> emptied(&entryMemory);
+            emptied.swap(byCallBand);
+        }
+        entryMemory.release();
+        byCallBand.reserve(entries);  // the next log is likely as large: no rehash while it grows
         modes.clear();
     }
 };

@@ -1,13 +1,46 @@
 #include "log/scoring.h"
 
+#include <functional>
 #include <string_view>
-#include <unordered_set>
 
 namespace {
 
 std::string PadForSort(const std::string& band) {
     return band.size() >= 20 ? band : std::string(20 - band.size(), '0') + band;
 }
+
+// The multiplier keys met so far on each band row: one open-addressing table
+// made once for the log, at most half full (a record adds one key at most),
+// so a key costs a hash and a probe instead of a node of its own.
+class RowKeys {
+public:
+    explicit RowKeys(size_t most) {
+        size_t size = 16;
+        while (size < 2 * most) size *= 2;
+        slots_.resize(size);
+    }
+    // True when `key` is new on `row`.
+    bool Insert(size_t row, std::string_view key) {
+        const size_t hash = std::hash<std::string_view>{}(key) ^ (row * 0x9E3779B97F4A7C15ull);
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            Slot& slot = slots_[at];
+            if (!slot.used) {
+                slot = {key, row, true};
+                return true;
+            }
+            if (slot.row == row && slot.key == key) return false;
+        }
+    }
+
+private:
+    struct Slot {
+        std::string_view key;
+        size_t row = 0;
+        bool used = false;
+    };
+    std::vector<Slot> slots_;
+};
 
 }  // namespace
 
@@ -43,7 +76,7 @@ ScoreSheet ScoreLog(ContestLog& log, bool withRates) {
 
     const std::vector<CInfo>& records = log.qsoLog;
     const COleDateTime reference = records.empty() ? COleDateTime() : records.back().qsoTime;
-    std::vector<std::unordered_set<std::string_view>> keysOfRow(sheet.bands.size());
+    RowKeys keysOfRow(records.size());
 
     for (const CInfo& record : records) {
         if (record.call.empty()) continue;
@@ -66,7 +99,7 @@ ScoreSheet ScoreLog(ContestLog& log, bool withRates) {
             }
         }
         // A duplicate still brings a new multiplier when its exchange is new.
-        if (keysOfRow[row].insert(record.multKey).second) {
+        if (keysOfRow.Insert(row, record.multKey)) {
             ++score.mults;
             const int slot = slotOfRow[row];
             if (slot >= 0) log.multLists[size_t(slot)].push_back(record.multKey);

@@ -153,6 +153,25 @@ TEST_F(IntakeTest, ResetForgetsEveryQsoAndDuplicate) {
     EXPECT_EQ(Row("20m"), "20m\t 0\t  0\t  0");
 }
 
+// The index is rebuilt log after log (its memory given back at each reset):
+// logs of different sizes in a row each see only their own QSOs.
+TEST_F(IntakeTest, LogsAfterResetsOfDifferentSizesSeeOnlyTheirOwnQsos) {
+    for (const int stations : {300, 40, 500}) {
+        CallReset(*plugin, DefaultReset());
+        const auto call = [](int i) { return "K" + std::to_string(i) + "AB"; };
+        for (int i = 0; i < stations; ++i) ASSERT_EQ(Add(MakeQso(call(i), "20m", "0001", 0)), 1);
+        for (int i = 0; i < stations; i += 2) Add(MakeQso(call(i), "20m", "0001", 1));
+        // The counted QSO of a station worked twice gives way to its duplicate.
+        Remove(MakeQso(call(0), "20m", "0001", 0));
+        const std::string result = Result();
+        EXPECT_EQ(Between(result, "Total\t ", "\t"), std::to_string(stations)) << stations;
+        EXPECT_EQ(Between(result, "Dupe\t ", "\r\n"), std::to_string(stations / 2 - 1)) << stations;
+        EXPECT_EQ(CallCheckCall(*plugin, call(0).c_str(), "RTTY", "K", "20m", "20m"), 0);
+        EXPECT_EQ(CallCheckCall(*plugin, call(stations).c_str(), "RTTY", "K", "20m", "20m"), 2)
+            << "a station of an earlier, larger log is not worked in this one";
+    }
+}
+
 TEST_F(IntakeTest, RewriteReplacesTheJournalWholeOrNotAtAll) {
     HostQso rejected = MakeQso("K1ABC", "160m");
     Add(rejected);

@@ -3,14 +3,28 @@
 namespace {
 
 template <typename Fn>
-int CallQso(Fn fn, const HostQso& qso) {
+int CallQso(Fn fn, const HostQsoTexts& qso) {
     COleDateTime time = qso.time;
     COleDateTime unused;
     const char* e = "";
-    return fn(qso.ownCall.c_str(), qso.call.c_str(), &time, &unused, &unused, &unused, 0u,
-              qso.freqHz, qso.mode.c_str(), qso.rstSent.c_str(), qso.rstReceived.c_str(),
-              qso.exchSent.c_str(), qso.exchReceived.c_str(), e, e, e, e, e, e, e, e, e, e, 0, 0,
-              0, 0.0, 0.0, e, e, e, qso.band.c_str(), e);
+    return fn(qso.ownCall, qso.call, &time, &unused, &unused, &unused, 0u, qso.freqHz, qso.mode,
+              qso.rstSent, qso.rstReceived, qso.exchSent, qso.exchReceived, e, e, e, e, e, e, e, e,
+              e, e, 0, 0, 0, 0.0, 0.0, e, e, e, qso.band, e);
+}
+
+HostQsoTexts TextsOf(const HostQso& qso) {
+    HostQsoTexts texts;
+    texts.ownCall = qso.ownCall.c_str();
+    texts.call = qso.call.c_str();
+    texts.time = qso.time;
+    texts.freqHz = qso.freqHz;
+    texts.mode = qso.mode.c_str();
+    texts.rstSent = qso.rstSent.c_str();
+    texts.rstReceived = qso.rstReceived.c_str();
+    texts.exchSent = qso.exchSent.c_str();
+    texts.exchReceived = qso.exchReceived.c_str();
+    texts.band = qso.band.c_str();
+    return texts;
 }
 
 }  // namespace
@@ -24,10 +38,14 @@ int CallReset(const PluginLibrary& plugin, const HostReset& reset) {
                               0, 0, 0.0, 0.0, e, e, e);
 }
 
-int CallAddData(const PluginLibrary& plugin, const HostQso& qso) { return CallQso(plugin.AddData0, qso); }
+int CallAddData(const PluginLibrary& plugin, const HostQso& qso) {
+    return CallQso(plugin.AddData0, TextsOf(qso));
+}
+
+int CallAddData(const PluginLibrary& plugin, const HostQsoTexts& qso) { return CallQso(plugin.AddData0, qso); }
 
 int CallRemoveData(const PluginLibrary& plugin, const HostQso& qso) {
-    return CallQso(plugin.RemoveData0, qso);
+    return CallQso(plugin.RemoveData0, TextsOf(qso));
 }
 
 int CallCheckCall(const PluginLibrary& plugin, const char* call, const char* mode,

@@ -18,6 +18,21 @@ struct HostQso {
     std::string band;
 };
 
+// The same QSO as texts the caller keeps (each ended by a NUL), for a feeder
+// that holds them already and need not copy them into strings first.
+struct HostQsoTexts {
+    const char* ownCall = "";
+    const char* call = "";
+    COleDateTime time;
+    unsigned freqHz = 0;
+    const char* mode = "";
+    const char* rstSent = "";
+    const char* rstReceived = "";
+    const char* exchSent = "";
+    const char* exchReceived = "";
+    const char* band = "";
+};
+
 struct HostReset {
     std::string folder;
     int cabrilloExport = 0;
@@ -29,6 +44,7 @@ struct HostReset {
 
 int CallReset(const PluginLibrary& plugin, const HostReset& reset);
 int CallAddData(const PluginLibrary& plugin, const HostQso& qso);
+int CallAddData(const PluginLibrary& plugin, const HostQsoTexts& qso);
 int CallRemoveData(const PluginLibrary& plugin, const HostQso& qso);
 // band/secondBand may be null, as the host may pass them.
 int CallCheckCall(const PluginLibrary& plugin, const char* call, const char* mode,

@@ -52,6 +52,18 @@ size_t FindNoCase(std::string_view text, std::string_view needle, size_t from = 
     return std::string_view::npos;
 }
 
+// Line ends in `text`: most loggers write a record per line, so it is the
+// number of records, or a few times that when they write a field per line.
+size_t LineEnds(std::string_view text) {
+    size_t count = 0;
+    const char* const end = text.data() + text.size();
+    for (const char* at = text.data(); at != end; ++at, ++count) {
+        at = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+        if (!at) break;
+    }
+    return count;
+}
+
 // The fields a QSO is read from, by their upper-case names; any other field
 // only makes the record a record.
 enum FieldName {
@@ -262,6 +274,12 @@ ParsedLog ReadAdif(std::string_view text, BadRecords bad) {
     size_t pos = 0;
     if (const size_t eoh = FindNoCase(text, "<eoh>"); eoh != std::string_view::npos)
         pos = eoh + 5;
+
+    // Reserved at once instead of moving the QSOs read at every growth: a
+    // record per line, as most loggers write, and some 64 bytes a record at
+    // least (a hint only; the list grows past it if need be).
+    const std::string_view body = text.substr(pos);
+    log.qsos.reserve(std::min(LineEnds(body) + 1, body.size() / 64));
 
     Record current;
     size_t records = 0;

@@ -1,5 +1,6 @@
 #include "cabrillo_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -165,6 +166,12 @@ ParsedLog ReadCabrillo(std::string_view text) { return ReadCabrillo(text, BadRec
 ParsedLog ReadCabrillo(std::string_view text, BadRecords bad) {
     ParsedLog log;
     log.format = LogFormat::cabrillo;
+    // One QSO per QSO: line, reserved at once instead of moving the QSOs read
+    // at every growth (a hint only: a line may be skipped or spelled "qso:").
+    // A QSO line takes some 50 bytes at least: a file of bare tags reserves no more.
+    size_t qsoTags = 0;
+    for (size_t at = text.find("QSO:"); at != std::string_view::npos; at = text.find("QSO:", at + 4)) ++qsoTags;
+    log.qsos.reserve(std::min(qsoTags, text.size() / 32));
     std::string firstOwnCall;
     size_t lineNumber = 0;
     size_t qsoLines = 0;

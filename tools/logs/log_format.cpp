@@ -106,7 +106,7 @@ ParsedLog ReadLog(std::string_view text, BadRecords bad) {
     const std::optional<std::string> decoded = FromUtf16(text, encoding);
     if (decoded) text = *decoded;
     text = WithoutByteOrderMark(text);
-    if (Trim(text).empty()) throw LogError(text.empty() ? "the file is empty" : "the file holds only blank lines");
+    if (text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos) throw LogError(text.empty() ? "the file is empty" : "the file holds only blank lines");
     const std::optional<LogFormat> format = DetectLogFormat(text);
     if (!format) throw LogError("neither an ADIF nor a Cabrillo log (no ADIF tags, no QSO: lines)");
     ParsedLog log = *format == LogFormat::adif ? ReadAdif(text, bad) : ReadCabrillo(text, bad);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "calendar.h"
 
@@ -39,13 +40,24 @@ CompactLog Compact(const ParsedLog& log) {
     compact.categories = log.categories;
     Interner numbered;
     const auto number = [&](const std::string& text) { return numbered.Id(text); };
+    // A log keeps its band and its sent exchange for many QSOs in a row: the
+    // text of the QSO before is compared before any lookup.
+    struct Last {
+        std::string_view text;
+        uint32_t id = UINT32_MAX;
+    };
+    Last lastBand, lastSent;
+    const auto numberLike = [&](const std::string& text, Last& last) {
+        if (last.id == UINT32_MAX || text != last.text) last = {text, numbered.Id(text)};
+        return last.id;
+    };
     compact.qsos.reserve(log.qsos.size());
     int64_t firstDay = INT64_MAX, lastDay = INT64_MIN;
     for (const LogQso& qso : log.qsos) {
         CompactQso& c = compact.qsos.emplace_back();
         c.call = number(qso.call);
-        c.band = number(qso.band);
-        c.sent = number(qso.exchSent);
+        c.band = numberLike(qso.band, lastBand);
+        c.sent = numberLike(qso.exchSent, lastSent);
         c.received = number(qso.exchReceived);
         c.position = uint32_t(log.format == LogFormat::cabrillo ? qso.line : qso.record);
         c.minute = MinutesSinceEpoch(qso.year, qso.month, qso.day, qso.hour, qso.minute);

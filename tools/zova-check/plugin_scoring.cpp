@@ -58,6 +58,7 @@ public:
         Value(bool(value));
         if (value) Value(*value);
     }
+    void Reserve(size_t bytes) { bytes_.reserve(bytes); }
     std::string& Bytes() { return bytes_; }
 
 private:
@@ -189,6 +190,9 @@ std::string EncodeReply(const WireReply& reply) {
     w.Value(reply.firstRun);
     if (reply.firstRun) {
         const CompactLog& log = *reply.log;
+        size_t textBytes = 0;
+        for (const std::string& text : log.texts) textBytes += sizeof(uint32_t) + text.size();
+        w.Reserve(256 + textBytes + log.qsos.size() * sizeof(CompactQso) + reply.summary.size());
         w.Text(log.ownCall);
         w.Maybe(log.claimedScore);
         w.Value(uint32_t(log.categories.size()));
@@ -245,12 +249,13 @@ ScoreReply DecodeReply(std::string_view bytes, std::string& failure, std::string
 // The worker's side.
 
 // A log as the worker keeps it between the runs: what the plug-in is fed,
-// the texts of each QSO one after another in one buffer.
+// the texts of each QSO one after another in one buffer, each ended by a NUL
+// so that the plug-in is given them where they lie.
 enum StoredText { kCall, kMode, kRstSent, kRstReceived, kExchSent, kExchReceived, kBand, kStoredTexts };
 
 struct StoredQso {
     size_t start;  // of its first text in StoredLog::texts
-    uint32_t lengths[kStoredTexts];
+    uint32_t lengths[kStoredTexts];  // each text's, without its NUL
     uint32_t freqHz;
     COleDateTime time;
 };
@@ -295,48 +300,6 @@ COleDateTime Day(int64_t days) {
     return COleDateTime::FromParts(t.year, t.month, t.day);
 }
 
-// What the intake made of each QSO fed, told from the plug-in's journal,
-// read once after the log: it holds a line for every rejected QSO and for
-// every stored duplicate, in the order of the AddData0 calls. Walking back
-// from the end, a rejected QSO owns the last line left; a stored QSO is a
-// duplicate when the last line left is its own text with the DUPE marker (a
-// QSO of the same text later in the log would be a duplicate too, so the
-// walk back never gives a line to the wrong one of two equal QSOs).
-void TellDupes(const std::string& journal, const std::vector<HostQso>& fed, const std::vector<bool>& stored,
-               std::vector<Intake>& intake) {
-    std::string why;
-    const std::optional<std::string> text = ReadWholeFile(journal, why);
-    if (!text) throw std::runtime_error("cannot read the plug-in's journal " + journal + ": " + why);
-    std::vector<std::string_view> lines;
-    size_t pos = text->find('\n');  // after the header line
-    while (pos != std::string::npos && pos + 1 < text->size()) {
-        const size_t end = std::min(text->find('\n', pos + 1), text->size());
-        std::string_view line(text->data() + pos + 1, end - pos - 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        pos = end < text->size() ? end : std::string::npos;
-    }
-    const std::string_view dupeMarker = MarkerText(JournalMarker::dupe);
-    size_t left = lines.size();
-    for (size_t i = fed.size(); i-- > 0;) {
-        if (!stored[i]) {
-            if (left == 0) throw std::runtime_error("the plug-in's journal " + journal + " lacks a rejected QSO");
-            --left;
-            intake[i] = Intake::rejected;
-            continue;
-        }
-        intake[i] = Intake::counted;
-        if (left == 0) continue;
-        const std::string_view line = lines[left - 1];
-        if (!line.ends_with(dupeMarker) || line.find(fed[i].call) == std::string_view::npos) continue;
-        if (line == JournalLine(ArgsOf(fed[i]), JournalMarker::dupe)) {
-            intake[i] = Intake::dupe;
-            --left;
-        }
-    }
-    if (left != 0) throw std::runtime_error("the plug-in's journal " + journal + " holds lines of no QSO fed");
-}
-
 // The days since 1970 of a log's first and last QSO date.
 std::pair<int64_t, int64_t> QsoDays(const ParsedLog& log) {
     int64_t first = INT64_MAX, last = INT64_MIN;
@@ -353,14 +316,23 @@ StoredLog Store(const ParsedLog& log) {
     stored.ownCall = log.ownCall;
     std::tie(stored.firstDay, stored.lastDay) = QsoDays(log);
     stored.qsos.reserve(log.qsos.size());
+    size_t bytes = 0;
+    for (const LogQso& q : log.qsos)
+        bytes += q.call.size() + q.mode.size() + q.rstSent.size() + q.rstReceived.size() + q.exchSent.size() +
+                 q.exchReceived.size() + q.band.size() + kStoredTexts;
+    stored.texts.resize(bytes);
+    char* const out = stored.texts.data();
+    size_t at = 0;
     for (const LogQso& q : log.qsos) {
         const std::string* texts[kStoredTexts] = {&q.call,        &q.mode,         &q.rstSent, &q.rstReceived,
                                                   &q.exchSent,    &q.exchReceived, &q.band};
         StoredQso& s = stored.qsos.emplace_back();
-        s.start = stored.texts.size();
+        s.start = at;
         for (int t = 0; t < kStoredTexts; ++t) {
             s.lengths[t] = uint32_t(texts[t]->size());
-            stored.texts += *texts[t];
+            texts[t]->copy(out + at, texts[t]->size());
+            at += texts[t]->size();
+            out[at++] = '\0';
         }
         s.freqHz = q.freqHz;
         s.time = COleDateTime::FromParts(q.year, q.month, q.day, q.hour, q.minute, q.second);
@@ -370,6 +342,7 @@ StoredLog Store(const ParsedLog& log) {
 
 void Keep(Worker& worker, const std::string& file, const StoredLog& log) {
     Writer w;
+    w.Reserve(log.ownCall.size() + log.texts.size() + log.qsos.size() * sizeof(StoredQso) + 64);
     w.Text(log.ownCall);
     w.Value(log.firstDay);
     w.Value(log.lastDay);
@@ -410,11 +383,74 @@ void HostQsoOf(const StoredLog& log, const StoredQso& q, HostQso& host) {
     size_t at = q.start;
     for (int t = 0; t < kStoredTexts; ++t) {
         texts[t]->assign(log.texts, at, q.lengths[t]);
-        at += q.lengths[t];
+        at += q.lengths[t] + 1;
     }
     host.ownCall = log.ownCall;
     host.time = q.time;
     host.freqHz = q.freqHz;
+}
+
+// The same as texts where they lie in `log`, as the plug-in is fed them.
+HostQsoTexts HostTextsOf(const StoredLog& log, const StoredQso& q) {
+    HostQsoTexts host;
+    const char** texts[kStoredTexts] = {&host.call,     &host.mode,         &host.rstSent, &host.rstReceived,
+                                        &host.exchSent, &host.exchReceived, &host.band};
+    const char* at = log.texts.data() + q.start;
+    for (int t = 0; t < kStoredTexts; ++t) {
+        *texts[t] = at;
+        at += q.lengths[t] + 1;
+    }
+    host.ownCall = log.ownCall.c_str();
+    host.time = q.time;
+    host.freqHz = q.freqHz;
+    return host;
+}
+
+// What the intake made of each QSO fed, told from the plug-in's journal,
+// read once after the log: it holds a line for every rejected QSO and for
+// every stored duplicate, in the order of the AddData0 calls. Walking back
+// from the end, a rejected QSO owns the last line left; a stored QSO is a
+// duplicate when the last line left is its own text with the DUPE marker (a
+// QSO of the same text later in the log would be a duplicate too, so the
+// walk back never gives a line to the wrong one of two equal QSOs).
+// `fed` holds the index in `log` of each QSO fed, `stored` what AddData0 said.
+void TellDupes(const std::string& journal, const StoredLog& log, const std::vector<size_t>& fed,
+               const std::vector<bool>& stored, std::vector<Intake>& intake) {
+    std::string why;
+    const std::optional<std::string> text = ReadWholeFile(journal, why);
+    if (!text) throw std::runtime_error("cannot read the plug-in's journal " + journal + ": " + why);
+    std::vector<std::string_view> lines;
+    size_t pos = text->find('\n');  // after the header line
+    while (pos != std::string::npos && pos + 1 < text->size()) {
+        const size_t end = std::min(text->find('\n', pos + 1), text->size());
+        std::string_view line(text->data() + pos + 1, end - pos - 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        pos = end < text->size() ? end : std::string::npos;
+    }
+    const std::string_view dupeMarker = MarkerText(JournalMarker::dupe);
+    size_t left = lines.size();
+    HostQso host;
+    for (size_t i = fed.size(); i-- > 0;) {
+        if (!stored[i]) {
+            if (left == 0) throw std::runtime_error("the plug-in's journal " + journal + " lacks a rejected QSO");
+            --left;
+            intake[i] = Intake::rejected;
+            continue;
+        }
+        intake[i] = Intake::counted;
+        if (left == 0) continue;
+        const std::string_view line = lines[left - 1];
+        const StoredQso& q = log.qsos[fed[i]];
+        const std::string_view call = std::string_view(log.texts).substr(q.start, q.lengths[kCall]);
+        if (!line.ends_with(dupeMarker) || line.find(call) == std::string_view::npos) continue;
+        HostQsoOf(log, q, host);
+        if (line == JournalLine(ArgsOf(host), JournalMarker::dupe)) {
+            intake[i] = Intake::dupe;
+            --left;
+        }
+    }
+    if (left != 0) throw std::runtime_error("the plug-in's journal " + journal + " holds lines of no QSO fed");
 }
 
 WireReply Score(Worker& worker, const ScoreJob& job, CompactLog& compact) {
@@ -451,11 +487,9 @@ WireReply Score(Worker& worker, const ScoreJob& job, CompactLog& compact) {
     std::error_code error;
     if (!fs::exists(journal, error)) throw std::runtime_error("the plug-in made no journal " + journal);
 
-    std::vector<HostQso> fed;
     std::vector<size_t> fedIndex;
     std::vector<bool> stored;
-    if (job.firstRun) fed.reserve(qsos);
-    HostQso host;
+    if (job.firstRun) fedIndex.reserve(qsos), stored.reserve(qsos);
     for (size_t q = 0; q < qsos; ++q) {
         if (job.firstRun) {
             compact.qsos[q].intake = Intake::rejected;  // until fed
@@ -463,17 +497,15 @@ WireReply Score(Worker& worker, const ScoreJob& job, CompactLog& compact) {
         } else if (!job.feed[q]) {
             continue;
         }
-        HostQsoOf(log, log.qsos[q], host);
-        const bool added = CallAddData(worker.plugin, host) != 0;
+        const bool added = CallAddData(worker.plugin, HostTextsOf(log, log.qsos[q])) != 0;
         if (!job.firstRun) continue;
-        fed.push_back(std::move(host));
         fedIndex.push_back(q);
         stored.push_back(added);
     }
     if (job.firstRun) {
-        std::vector<Intake> intake(fed.size());
-        TellDupes(journal, fed, stored, intake);
-        for (size_t k = 0; k < fed.size(); ++k) compact.qsos[fedIndex[k]].intake = intake[k];
+        std::vector<Intake> intake(fedIndex.size());
+        TellDupes(journal, log, fedIndex, stored, intake);
+        for (size_t k = 0; k < fedIndex.size(); ++k) compact.qsos[fedIndex[k]].intake = intake[k];
     }
     int out = 0;
     const char* text = worker.plugin.GetResult0(&out);
