@@ -190,8 +190,7 @@ std::string EncodeReply(const WireReply& reply) {
     w.Value(reply.firstRun);
     if (reply.firstRun) {
         const CompactLog& log = *reply.log;
-        size_t textBytes = 0;
-        for (const std::string& text : log.texts) textBytes += sizeof(uint32_t) + text.size();
+        const size_t textBytes = log.texts.Bytes().size() + log.texts.size() * sizeof(uint32_t);
         w.Reserve(256 + textBytes + log.qsos.size() * sizeof(CompactQso) + reply.summary.size());
         w.Text(log.ownCall);
         w.Maybe(log.claimedScore);
