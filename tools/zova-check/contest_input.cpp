@@ -39,6 +39,7 @@ CompactLog Compact(const ParsedLog& log) {
     compact.claimedScore = log.claimedScore;
     compact.categories = log.categories;
     Interner numbered;
+    numbered.Reserve(2 * log.qsos.size() + 8);  // a call and a number received per QSO, about
     const auto number = [&](const std::string& text) { return numbered.Id(text); };
     // A log keeps its band and its sent exchange for many QSOs in a row: the
     // text of the QSO before is compared before any lookup.

@@ -66,6 +66,11 @@ void Interner::Ids(const std::vector<std::string_view>& texts, std::vector<uint3
     }
 }
 
+void Interner::Reserve(size_t count) {
+    while (2 * count > slots_.size()) Grow();
+    texts_.reserve(count);
+}
+
 void Interner::Grow() {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(std::max<size_t>(16, 2 * old.size()), Slot{});
@@ -180,31 +185,35 @@ void SortOnThreads(std::vector<T>& items, Less less, int threads) {
         std::inplace_merge(items.begin(), items.begin() + bounds[k], items.begin() + bounds[k + 1], less);
 }
 
-// A stable sort by `key`, 11 bits at a time (a pass writes to 2048 places,
-// few enough to stay in the caches; the digits all keys share are skipped).
-// Each of `threads` shares counts and places its own items: a share's items
-// of a digit go after the earlier shares' of that digit.
+// A stable sort by `key`, a few bits at a time: one pass for keys that
+// differ in 16 bits at most, else passes of 11 bits at most (a pass writes
+// to 2048 places, few enough to stay in the caches). Each of `threads`
+// shares counts and places its own items: a share's items of a digit go
+// after the earlier shares' of that digit.
 template <typename T>
 void RadixSortByKey(std::vector<T>& items, int threads) {
-    constexpr int kBits = 11;
-    constexpr size_t kDigits = size_t(1) << kBits;
     uint64_t all = ~uint64_t(0), any = 0;  // the bits set in every key, in some key
     for (const T& item : items) {
         all &= item.key;
         any |= item.key;
     }
+    const int width = std::bit_width(all ^ any);  // the bits above are the same in every key
+    if (width == 0) return;
+    const int passes = width <= 16 ? 1 : (width + 10) / 11;
+    const int bits = (width + passes - 1) / passes;
+    const size_t digits = size_t(1) << bits;
     const size_t n = items.size(), shares = Shares(threads, n);
     std::vector<T> other(n);
-    std::vector<std::vector<size_t>> place(shares, std::vector<size_t>(kDigits));
-    for (int shift = 0; shift < 64; shift += kBits) {
-        if (((all ^ any) >> shift & (kDigits - 1)) == 0) continue;  // the same digit in every key
-        const auto digit = [shift](const T& item) { return size_t(item.key >> shift) & (kDigits - 1); };
+    std::vector<std::vector<size_t>> place(shares, std::vector<size_t>(digits));
+    for (int shift = 0; shift < width; shift += bits) {
+        if (((all ^ any) >> shift & (digits - 1)) == 0) continue;  // the same digit in every key
+        const auto digit = [shift, digits](const T& item) { return size_t(item.key >> shift) & (digits - 1); };
         OnThreads(shares, [&](size_t k) {
             std::fill(place[k].begin(), place[k].end(), 0);
             for (size_t i = n * k / shares; i < n * (k + 1) / shares; ++i) ++place[k][digit(items[i])];
         });
         size_t at = 0;
-        for (size_t d = 0; d < kDigits; ++d)
+        for (size_t d = 0; d < digits; ++d)
             for (size_t k = 0; k < shares; ++k) {
                 const size_t count = place[k][d];
                 place[k][d] = at;
@@ -246,7 +255,7 @@ constexpr uint32_t kNoBucket = UINT32_MAX;
 // The QSO ids in time order (the ids in order within a minute): a radix
 // sort of (minute, id) keys, or a comparison sort when the minutes span more
 // than 32 bits.
-std::vector<uint32_t> TimeOrder(const std::vector<int64_t>& minutes) {
+std::vector<uint32_t> TimeOrder(const std::vector<int64_t>& minutes, int threads) {
     const size_t n = minutes.size();
     std::vector<uint32_t> order(n);
     if (n == 0) return order;
@@ -257,22 +266,13 @@ std::vector<uint32_t> TimeOrder(const std::vector<int64_t>& minutes) {
                   [&](uint32_t x, uint32_t y) { return std::tie(minutes[x], x) < std::tie(minutes[y], y); });
         return order;
     }
-    // Ids are already in order: a stable sort by minute alone, 16 bits at a
-    // time, each id beside its key so that the passes read in order.
+    // Ids are already in order: a stable sort by minute alone, each id beside its key.
     struct Keyed {
         uint32_t key, id;
     };
-    std::vector<Keyed> keyed(n), other(n);
+    std::vector<Keyed> keyed(n);
     for (uint32_t id = 0; id < n; ++id) keyed[id] = {uint32_t(minutes[id] - *low), id};
-    std::vector<uint32_t> count(65537);
-    for (int shift = 0; shift < 32; shift += 16) {
-        if ((uint64_t(*high - *low) >> shift) == 0) break;
-        std::fill(count.begin(), count.end(), 0);
-        for (const Keyed& k : keyed) ++count[((k.key >> shift) & 0xFFFF) + 1];
-        for (size_t d = 0; d < 65536; ++d) count[d + 1] += count[d];
-        for (const Keyed& k : keyed) other[count[(k.key >> shift) & 0xFFFF]++] = k;
-        keyed.swap(other);
-    }
+    RadixSortByKey(keyed, threads);
     for (size_t i = 0; i < n; ++i) order[i] = keyed[i].id;
     return order;
 }
@@ -311,6 +311,21 @@ struct Lookups {
 
 void NumberTheQsos(CheckState& s) {
     const Contest& c = s.contest;
+    // The calls' bases and characters on a thread of their own meanwhile.
+    const auto numberTheCalls = [&] {
+        s.baseOfCall.resize(c.calls.size());
+        for (uint32_t call = 0; call < c.calls.size(); ++call)
+            s.baseOfCall[call] = s.bases.Id(PortableBase(c.calls.Text(call)));
+        s.charactersOfCall.resize(c.calls.size());
+        for (uint32_t call = 0; call < c.calls.size(); ++call) {
+            uint64_t bits = 0;
+            for (unsigned char ch : c.calls.Text(call)) bits |= uint64_t(1) << (ch % 64);
+            s.charactersOfCall[call] = bits;
+        }
+    };
+    std::thread calls;
+    if (s.rules.threads > 1) calls = std::thread(numberTheCalls);
+    else numberTheCalls();
     s.firstQso.assign(c.logs.size() + 1, 0);
     for (size_t l = 0; l < c.logs.size(); ++l) s.firstQso[l + 1] = s.firstQso[l] + uint32_t(c.logs[l].qsos.size());
     const uint32_t total = s.firstQso.back();
@@ -325,22 +340,15 @@ void NumberTheQsos(CheckState& s) {
             s.minutes[id] = c.logs[l].qsos[i].minute;
         }
     s.offsets.assign(c.logs.size(), 0);
-    s.baseOfCall.resize(c.calls.size());
-    for (uint32_t call = 0; call < c.calls.size(); ++call) s.baseOfCall[call] = s.bases.Id(PortableBase(c.calls.Text(call)));
-    s.charactersOfCall.resize(c.calls.size());
-    for (uint32_t call = 0; call < c.calls.size(); ++call) {
-        uint64_t bits = 0;
-        for (unsigned char ch : c.calls.Text(call)) bits |= uint64_t(1) << (ch % 64);
-        s.charactersOfCall[call] = bits;
-    }
+    s.partner.assign(total, kNoQso);
+    s.verdicts.assign(total, Verdict{});
+    if (calls.joinable()) calls.join();
     s.logOfCall.assign(c.calls.size(), kNoLog);
     s.logsOfBase.assign(s.bases.size(), {});
     for (uint32_t l = 0; l < c.logs.size(); ++l) {
         s.logOfCall[c.logs[l].ownCall] = l;
         s.logsOfBase[s.LogBase(l)].push_back(l);
     }
-    s.partner.assign(total, kNoQso);
-    s.verdicts.assign(total, Verdict{});
 }
 
 size_t BandCount(const CheckState& s) { return std::max<size_t>(s.contest.bands.size(), 1); }
@@ -348,7 +356,7 @@ size_t BandCount(const CheckState& s) { return std::max<size_t>(s.contest.bands.
 // The lookups on the QSOs' times with the clock errors taken out.
 Lookups BuildLookups(const CheckState& s) {
     const size_t bands = BandCount(s);
-    const std::vector<uint32_t> order = TimeOrder(s.minutes);
+    const std::vector<uint32_t> order = TimeOrder(s.minutes, s.rules.threads);
     // Each QSO's buckets in time order, in one pass over the QSOs.
     const size_t n = order.size();
     std::vector<int32_t> minutes(n);
@@ -754,7 +762,7 @@ std::vector<Candidate> SameBandCandidates(const CheckState& s, const Lookups& at
                                           uint32_t first, uint32_t last, bool beyondWindow) {
     std::vector<Candidate> out;
     out.reserve(at.byCalledBand.start[last] - at.byCalledBand.start[first]);  // about a pair per line
-    constexpr uint32_t kAhead = 8;
+    constexpr uint32_t kAhead = 16;
     const int64_t reach = beyondWindow ? s.FullWindow() : s.Window();
     const size_t bands = BandCount(s);
     const Buckets& named = at.byCalledBand;

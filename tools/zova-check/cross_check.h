@@ -18,6 +18,8 @@
 class Interner {
 public:
     uint32_t Id(std::string_view text);
+    // Room for `count` texts in all without growing.
+    void Reserve(size_t count);
     // Id() of each text in turn, into ids[i]: the same ids, with each
     // lookup's memory fetched some texts ahead (thousands of texts at once).
     void Ids(const std::vector<std::string_view>& texts, std::vector<uint32_t>& ids);

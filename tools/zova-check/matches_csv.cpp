@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <algorithm>
 #include <vector>
@@ -81,9 +82,26 @@ void MatchesCsv(const SubmittedLogs& in, const CheckOutcome& outcome,
     constexpr size_t kAhead = 16;
     std::vector<Field> codes;
     for (size_t c = 0; c < kCodeCount; ++c) codes.emplace_back(CodeName(Code(c)));
+    // Each minute's text made once: by its place from the earliest minute
+    // when the minutes span a few years at most, else in a map.
+    int64_t earliest = INT64_MAX, latest = INT64_MIN;
+    for (const CheckLog& log : contest.logs)
+        for (const CheckQso& qso : log.qsos) {
+            earliest = std::min(earliest, qso.minute);
+            latest = std::max(latest, qso.minute);
+        }
+    const bool byPlace = earliest <= latest && uint64_t(latest) - uint64_t(earliest) < (uint64_t(1) << 22);
+    std::vector<std::optional<Field>> timeAt(byPlace ? size_t(latest - earliest) + 1 : 0);
     std::unordered_map<int64_t, Field> times;
-    int64_t lastMinute = INT64_MIN;
-    const Field* time = nullptr;
+    const auto timeOf = [&](int64_t minute) -> const Field& {
+        std::optional<Field>* placed = byPlace ? &timeAt[size_t(minute - earliest)] : nullptr;
+        if (placed && *placed) return **placed;
+        const auto found = times.find(minute);
+        if (found != times.end()) return found->second;
+        Field text(MinuteText(TimeOfSeconds(minute * 60)));
+        if (placed) return placed->emplace(std::move(text));
+        return times.emplace(minute, std::move(text)).first->second;
+    };
     // The most a row takes: five texts, two line numbers and the commas, and
     // the 16 bytes a short text's copy may run past its end.
     const size_t longestRow = 5 * longest + 2 * 10 + 8 + 16;
@@ -100,13 +118,6 @@ void MatchesCsv(const SubmittedLogs& in, const CheckOutcome& outcome,
             if (q + kAhead < qsos.size())
                 if (const QsoRef ahead = matches[q + kAhead]; ahead.exists())
                     __builtin_prefetch(fedOf[ahead.log] + ahead.qso);
-            if (qso.minute != lastMinute) {  // a log's lines mostly follow each other in time
-                lastMinute = qso.minute;
-                auto found = times.find(qso.minute);
-                if (found == times.end())
-                    found = times.emplace(qso.minute, Field(MinuteText(TimeOfSeconds(qso.minute * 60)))).first;
-                time = &found->second;
-            }
             out.Put(own);
             out.Put(',');
             out.Put(fed[q].position);
@@ -115,7 +126,7 @@ void MatchesCsv(const SubmittedLogs& in, const CheckOutcome& outcome,
             out.Put(',');
             out.Put(bands[qso.band]);
             out.Put(',');
-            out.Put(*time);
+            out.Put(timeOf(qso.minute));
             out.Put(',');
             out.Put(codes[size_t(verdicts[q].code)]);
             out.Put(',');
