@@ -1021,24 +1021,22 @@ std::vector<std::pair<uint32_t, uint32_t>> ActiveNear(const CheckState& s, const
         return call != q.call &&
                (s.baseOfCall[call] == ourBase || std::popcount(s.charactersOfCall[call] ^ ours) <= 4);
     };
-    std::vector<uint32_t> seen;
+    // Each line showing such a call, and whether it counts for it (a busted
+    // call logged does not): the calls and their counts come from these.
+    std::vector<std::pair<uint32_t, bool>> shown;
     for (size_t i = first; i < last; ++i) {
         if (at.bandLogs[i] == s.logOfQso[id]) continue;
-        if (mayBeNear(at.bandCalls[i])) seen.push_back(at.bandCalls[i]);
-        if (mayBeNear(s.LogCall(at.bandLogs[i]))) seen.push_back(s.LogCall(at.bandLogs[i]));
+        if (mayBeNear(at.bandCalls[i]))
+            shown.push_back({at.bandCalls[i], s.verdicts[at.byBand.ids[i]].code != Code::bustedCall});
+        if (mayBeNear(s.LogCall(at.bandLogs[i]))) shown.push_back({s.LogCall(at.bandLogs[i]), true});
     }
-    std::sort(seen.begin(), seen.end());
-    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    std::sort(shown.begin(), shown.end());
     std::vector<std::pair<uint32_t, uint32_t>> counted;
-    for (uint32_t call : seen) {
-        if (CallEvidence(s.CallText(q.call), s.CallText(call)) < 1) continue;
+    for (size_t k = 0; k < shown.size();) {
+        const uint32_t call = shown[k].first;
         uint32_t lines = 0;
-        for (size_t i = first; i < last; ++i) {
-            if (at.bandLogs[i] == s.logOfQso[id]) continue;
-            lines += s.LogCall(at.bandLogs[i]) == call;
-            lines += at.bandCalls[i] == call && s.verdicts[at.byBand.ids[i]].code != Code::bustedCall;
-        }
-        if (lines) counted.push_back({call, lines});
+        for (; k < shown.size() && shown[k].first == call; ++k) lines += shown[k].second;
+        if (lines && CallEvidence(s.CallText(q.call), s.CallText(call)) >= 1) counted.push_back({call, lines});
     }
     return counted;
 }
@@ -1084,27 +1082,44 @@ void JudgeAlone(CheckState& s, const Lookups& at, const std::vector<uint32_t>& a
             lonely[k].push_back(a);
         }
     });
-    for (const std::vector<uint32_t>& share : lonely)
-        for (const uint32_t a : share) {
-            const CheckQso& q = *s.qsos[a];
-            const uint32_t log = s.logOfQso[a];
-            Verdict& v = s.verdicts[a];
-            // Possible calls: the most active first, then by call.
-            std::vector<std::pair<uint32_t, uint32_t>> possible;
-            for (const auto& [call, lines] : ActiveNear(s, at, a))
-                possible.push_back({call, lines});
-            std::sort(possible.begin(), possible.end(), [&s](const auto& x, const auto& y) {
-                return x.second != y.second ? x.second > y.second : s.CallText(x.first) < s.CallText(y.first);
-            });
-            v.code = Code::unique;
-            if (!possible.empty()) v.possible = possible.front().first;
-            for (const auto& [call, lines] : possible)
-                if (s.logOfCall[call] == kNoLog && q.receivedNumber != kNoNumber &&
-                    Fits(s, at, call, s.minutes[a], q.receivedNumber, log, bustedCall) == Fit::yes) {
-                    v = {Code::bustedCall, false, call};
-                    break;
-                }
-        }
+    // The calls active near each line left, looked for on the threads. A line
+    // judged BUSTED_CALL below changes them for the lines after it whose
+    // band and time it shares (it no longer shows its call): those are
+    // looked for again.
+    std::vector<uint32_t> left;
+    for (const std::vector<uint32_t>& share : lonely) left.insert(left.end(), share.begin(), share.end());
+    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> active(left.size());
+    const size_t leftShares = std::min<size_t>(Shares(s.rules.threads, left.size() * 1000), std::max<size_t>(1, left.size()));
+    OnThreads(leftShares, [&](size_t k) {
+        for (size_t i = left.size() * k / leftShares; i < left.size() * (k + 1) / leftShares; ++i)
+            active[i] = ActiveNear(s, at, left[i]);
+    });
+    std::vector<uint32_t> busted;  // the lines left judged BUSTED_CALL so far
+    for (size_t i = 0; i < left.size(); ++i) {
+        const uint32_t a = left[i];
+        const CheckQso& q = *s.qsos[a];
+        const uint32_t log = s.logOfQso[a];
+        Verdict& v = s.verdicts[a];
+        const bool changed = std::any_of(busted.begin(), busted.end(), [&](uint32_t b) {
+            return s.qsos[b]->band == q.band && s.logOfQso[b] != log &&
+                   std::abs(s.minutes[b] - s.minutes[a]) <= kActiveMinutes;
+        });
+        if (changed) active[i] = ActiveNear(s, at, a);
+        // Possible calls: the most active first, then by call.
+        std::vector<std::pair<uint32_t, uint32_t>>& possible = active[i];
+        std::sort(possible.begin(), possible.end(), [&s](const auto& x, const auto& y) {
+            return x.second != y.second ? x.second > y.second : s.CallText(x.first) < s.CallText(y.first);
+        });
+        v.code = Code::unique;
+        if (!possible.empty()) v.possible = possible.front().first;
+        for (const auto& [call, lines] : possible)
+            if (s.logOfCall[call] == kNoLog && q.receivedNumber != kNoNumber &&
+                Fits(s, at, call, s.minutes[a], q.receivedNumber, log, bustedCall) == Fit::yes) {
+                v = {Code::bustedCall, false, call};
+                busted.push_back(a);
+                break;
+            }
+    }
 }
 
 // Step 7: duplicates, as the plug-in's intake found them. A duplicate that
