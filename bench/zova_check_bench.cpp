@@ -61,7 +61,9 @@ Written LogFolder(int logs, unsigned seed = 0, int hours = 24) {
                                 (kWork / "sim.txt").string();
     fs::create_directories(kWork);
     Written w{base / "logs", 0};
-    if (std::system(command.c_str()) == 0) {
+    // The files on disk before they are checked, as a contest's logs are: the
+    // system's writing them back would otherwise run during the check.
+    if (std::system(command.c_str()) == 0 && std::system("sync") == 0) {
         const std::string text = ReadFileBytes(kWork / "sim.txt");
         size_t count = 0, qsos = 0;
         if (std::sscanf(text.c_str(), "zova-sim: %zu logs, %zu QSOs", &count, &qsos) == 2) w.qsos = qsos;
@@ -148,7 +150,8 @@ void BM_CrossCheckAlone(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ZovaCheck)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(BM_ZovaCheckCqWwSize)->Arg(5000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ZovaCheckCqWwSize)->Arg(5000)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_ZovaCheckCqWwSize)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_CrossCheckAlone)->Arg(125)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
