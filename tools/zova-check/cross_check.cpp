@@ -1151,27 +1151,31 @@ private:
 };
 
 void SettleDupes(CheckState& s) {
-    PlaceHolders holder;
-    for (uint32_t l = 0; l + 1 < s.firstQso.size(); ++l) {
-        holder.Start(s.firstQso[l + 1] - s.firstQso[l]);
-        for (uint32_t id = s.firstQso[l]; id < s.firstQso[l + 1]; ++id) {
-            const CheckQso& q = *s.qsos[id];
-            if (q.intake == Intake::counted && !q.outsidePeriod) {
+    // Each log apart: shares of the logs on the threads.
+    const size_t logs = s.firstQso.size() - 1, shares = std::max<size_t>(1, std::min(Shares(s, s.qsos.size()), logs));
+    OnThreads(shares, [&](size_t k) {
+        PlaceHolders holder;
+        for (uint32_t l = uint32_t(logs * k / shares); l < uint32_t(logs * (k + 1) / shares); ++l) {
+            holder.Start(s.firstQso[l + 1] - s.firstQso[l]);
+            for (uint32_t id = s.firstQso[l]; id < s.firstQso[l + 1]; ++id) {
+                const CheckQso& q = *s.qsos[id];
+                if (q.intake == Intake::counted && !q.outsidePeriod) {
+                    uint32_t& first = holder.At(q.call, q.band);
+                    if (first == kNoQso) first = id;
+                    continue;
+                }
+                if (q.intake != Intake::dupe || q.outsidePeriod) continue;
+                Verdict& v = s.verdicts[id];
                 uint32_t& first = holder.At(q.call, q.band);
-                if (first == kNoQso) first = id;
-                continue;
+                const bool confirmed = s.partner[id] != kNoQso && v.code == Code::none;
+                if (first != kNoQso && confirmed && LosesCredit(s.verdicts[first].code)) {
+                    first = id;
+                    continue;
+                }
+                v = {Code::dupe, first == kNoQso || s.verdicts[first].credited};
             }
-            if (q.intake != Intake::dupe || q.outsidePeriod) continue;
-            Verdict& v = s.verdicts[id];
-            uint32_t& first = holder.At(q.call, q.band);
-            const bool confirmed = s.partner[id] != kNoQso && v.code == Code::none;
-            if (first != kNoQso && confirmed && LosesCredit(s.verdicts[first].code)) {
-                first = id;
-                continue;
-            }
-            v = {Code::dupe, first == kNoQso || s.verdicts[first].credited};
         }
-    }
+    });
 }
 
 CheckOutcome Outcome(const CheckState& s, const std::vector<uint32_t>& across) {
@@ -1180,16 +1184,20 @@ CheckOutcome Outcome(const CheckState& s, const std::vector<uint32_t>& across) {
     const size_t logs = s.contest.logs.size();
     outcome.verdicts.resize(logs);
     outcome.matches.resize(logs);
-    for (size_t l = 0; l < logs; ++l) {
-        outcome.verdicts[l].assign(s.verdicts.begin() + s.firstQso[l], s.verdicts.begin() + s.firstQso[l + 1]);
-        outcome.matches[l].resize(s.firstQso[l + 1] - s.firstQso[l]);
-        for (uint32_t id = s.firstQso[l]; id < s.firstQso[l + 1]; ++id) {
-            const uint32_t other = s.partner[id] != kNoQso ? s.partner[id] : across[id];
-            if (other == kNoQso) continue;
-            const uint32_t otherLog = s.logOfQso[other];
-            outcome.matches[l][id - s.firstQso[l]] = {otherLog, other - s.firstQso[otherLog]};
+    // Each log apart: shares of the logs on the threads.
+    const size_t shares = std::max<size_t>(1, std::min(Shares(s, s.qsos.size()), logs));
+    OnThreads(shares, [&](size_t k) {
+        for (size_t l = logs * k / shares; l < logs * (k + 1) / shares; ++l) {
+            outcome.verdicts[l].assign(s.verdicts.begin() + s.firstQso[l], s.verdicts.begin() + s.firstQso[l + 1]);
+            outcome.matches[l].resize(s.firstQso[l + 1] - s.firstQso[l]);
+            for (uint32_t id = s.firstQso[l]; id < s.firstQso[l + 1]; ++id) {
+                const uint32_t other = s.partner[id] != kNoQso ? s.partner[id] : across[id];
+                if (other == kNoQso) continue;
+                const uint32_t otherLog = s.logOfQso[other];
+                outcome.matches[l][id - s.firstQso[l]] = {otherLog, other - s.firstQso[otherLog]};
+            }
         }
-    }
+    });
     return outcome;
 }
 
