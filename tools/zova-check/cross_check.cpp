@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "near_calls.h"
+#include "on_threads.h"
 
 namespace {
 
@@ -157,15 +158,6 @@ struct CheckState {
 
 // ---------------------------------------------------------------------------
 // Work shared among threads.
-
-// Runs work(k) for k from 0 to `shares` - 1, on threads of their own but the last.
-template <typename Work>
-void OnThreads(size_t shares, Work work) {
-    std::vector<std::thread> threads;
-    for (size_t k = 0; k + 1 < shares; ++k) threads.emplace_back(work, k);
-    if (shares > 0) work(shares - 1);
-    for (std::thread& thread : threads) thread.join();
-}
 
 // How many threads a step over `items` things takes: one per 10,000 at most.
 size_t Shares(int threads, size_t items) {

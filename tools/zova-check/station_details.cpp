@@ -7,6 +7,7 @@
 
 #include "calendar.h"
 #include "near_calls.h"
+#include "on_threads.h"
 
 namespace {
 
@@ -102,15 +103,6 @@ std::vector<PossibleCall> PossibleCalls(const Contest& contest, const std::vecto
     if (first != kNoText) calls.push_back({contest.calls.Text(first), worked[first].logs});
     for (size_t i = 0; i < found.size() && calls.size() < most; ++i) calls.push_back(found[i].second);
     return calls;
-}
-
-// Runs work(k) for k from 0 to `shares` - 1, on threads of their own but the last.
-template <typename Work>
-void OnThreads(size_t shares, Work work) {
-    std::vector<std::thread> threads;
-    for (size_t k = 0; k + 1 < shares; ++k) threads.emplace_back(work, k);
-    if (shares > 0) work(shares - 1);
-    for (std::thread& thread : threads) thread.join();
 }
 
 // A station's own lines: its table per band, and what its findings need
