@@ -11,6 +11,7 @@
 #include <thread>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "calendar.h"
 #include "cty_prefix.h"
@@ -60,6 +61,14 @@ public:
     }
     void Reserve(size_t bytes) { bytes_.reserve(bytes); }
     std::string& Bytes() { return bytes_; }
+    // A message's field, as the message's field list names it for both sides.
+    void Field(const std::string& text) { Text(text); }
+    void Field(bool value) { Value(value); }
+    void Field(const std::vector<bool>& flags) { Flags(flags); }
+    template <typename T>
+    void Field(const std::optional<T>& value) {
+        Maybe(value);
+    }
 
 private:
     std::string bytes_;
@@ -105,6 +114,14 @@ public:
     }
     bool Good() const { return ok_; }
     bool Ok() const { return ok_ && rest_.empty(); }
+    // A message's field, as the message's field list names it for both sides.
+    void Field(std::string& text) { text = Text(); }
+    void Field(bool& value) { value = Value<bool>(); }
+    void Field(std::vector<bool>& flags) { flags = Flags(); }
+    template <typename T>
+    void Field(std::optional<T>& value) {
+        value = Maybe<T>();
+    }
 
 private:
     bool Take(size_t size) {
@@ -118,54 +135,58 @@ private:
     bool ok_ = true;
 };
 
+// The fields of the setup and of a job in the order they go, one list for
+// writing them (Writer, const) and reading them (Reader).
+template <typename Wire, typename Setup>
+void SetupFields(Wire& wire, Setup& setup) {
+    wire.Field(setup.pluginPath);
+    wire.Field(setup.ctyPath);
+    wire.Field(setup.keptFolder);
+    wire.Field(setup.period.start);
+    wire.Field(setup.period.end);
+    wire.Field(setup.firstDay);
+    wire.Field(setup.lastDay);
+}
+
+template <typename Wire, typename Job>
+void JobFields(Wire& wire, Job& job) {
+    wire.Field(job.file);
+    wire.Field(job.firstRun);
+    wire.Field(job.feed);
+    wire.Field(job.firstDay);
+    wire.Field(job.lastDay);
+}
+
 std::string EncodeSetup(const ScoringSetup& setup) {
     Writer w;
-    w.Text(setup.pluginPath);
-    w.Text(setup.ctyPath);
-    w.Text(setup.keptFolder);
-    w.Maybe(setup.period.start);
-    w.Maybe(setup.period.end);
-    w.Maybe(setup.firstDay);
-    w.Maybe(setup.lastDay);
+    SetupFields(w, setup);
     return std::move(w.Bytes());
 }
 
 std::optional<ScoringSetup> DecodeSetup(std::string_view bytes) {
     Reader r(bytes);
     ScoringSetup setup;
-    setup.pluginPath = r.Text();
-    setup.ctyPath = r.Text();
-    setup.keptFolder = r.Text();
-    setup.period.start = r.Maybe<int64_t>();
-    setup.period.end = r.Maybe<int64_t>();
-    setup.firstDay = r.Maybe<int64_t>();
-    setup.lastDay = r.Maybe<int64_t>();
+    SetupFields(r, setup);
     if (!r.Ok()) return std::nullopt;
     return setup;
 }
 
 std::string EncodeJob(const ScoreJob& job) {
-    Writer w;
     // The worker works in a folder of its own: a file named relative to
     // this process's folder is named for it in full.
+    ScoreJob told = job;
     std::error_code error;
     const fs::path file = fs::absolute(fs::path(job.file), error);
-    w.Text(error ? job.file : file.string());
-    w.Value(job.firstRun);
-    w.Flags(job.feed);
-    w.Maybe(job.firstDay);
-    w.Maybe(job.lastDay);
+    if (!error) told.file = file.string();
+    Writer w;
+    JobFields(w, std::as_const(told));
     return std::move(w.Bytes());
 }
 
 std::optional<ScoreJob> DecodeJob(std::string_view bytes) {
     Reader r(bytes);
     ScoreJob job;
-    job.file = r.Text();
-    job.firstRun = r.Value<bool>();
-    job.feed = r.Flags();
-    job.firstDay = r.Maybe<int64_t>();
-    job.lastDay = r.Maybe<int64_t>();
+    JobFields(r, job);
     if (!r.Ok()) return std::nullopt;
     return job;
 }
