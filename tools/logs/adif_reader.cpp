@@ -172,15 +172,17 @@ const std::string_view* Find(const Record& record, FieldName name) {
 }
 
 // The preferred field's trimmed value, else the fallback's, into `out`
-// (assigned in place: no string made on the way).
-void AssignFirstOf(std::string& out, const Record& record, FieldName preferred, FieldName fallback) {
+// (assigned in place: no string made on the way); true when the preferred
+// field gave it.
+bool AssignFirstOf(std::string& out, const Record& record, FieldName preferred, FieldName fallback) {
     if (const std::string_view* value = Find(record, preferred)) {
         if (const std::string_view trimmed = TrimmedView(*value); !trimmed.empty()) {
             out.assign(trimmed);
-            return;
+            return true;
         }
     }
     if (const std::string_view* other = Find(record, fallback)) out.assign(TrimmedView(*other));
+    return false;
 }
 
 bool AllDigits(std::string_view text) {
@@ -200,13 +202,7 @@ int Digits(std::string_view digits) {
 // logger writes serial 7 as "7" there, but the contest's exchange has four
 // digits: "0007".
 void AssignExchange(std::string& out, const Record& record, FieldName stringField, FieldName numberField) {
-    if (const std::string_view* value = Find(record, stringField)) {
-        if (const std::string_view trimmed = TrimmedView(*value); !trimmed.empty()) {
-            out.assign(trimmed);
-            return;
-        }
-    }
-    if (const std::string_view* value = Find(record, numberField)) out.assign(TrimmedView(*value));
+    if (AssignFirstOf(out, record, stringField, numberField)) return;
     if (AllDigits(out) && out.size() < 4) out.insert(0, 4 - out.size(), '0');
 }
 
